@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Sorimba needs on Debian 12.
+# Idempotent and quick when everything is already there.
+set -euo pipefail
+
+build=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+       qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils
+       dbus at-spi2-core python3-pyatspi python3-gi libqt6test6 valgrind)
+
+want=("${build[@]}")
+if [ "${1:-}" = "--tests" ]; then want+=("${tests[@]}"); fi
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
