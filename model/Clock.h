@@ -1,0 +1,8 @@
+#pragma once
+
+// Seconds (0..59) of the current local time. Replaceable so that tests can fix the reading.
+using SecondsSource = int (*)();
+
+int CurrentSeconds();
+// Installs a different source; nullptr restores the real clock. Returns the previous source.
+SecondsSource SetSecondsSource(SecondsSource source);
