@@ -1,0 +1,37 @@
+#include "Application.h"
+
+#include <QMessageBox>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Application = this;
+    // Closing the main window ends the program; hidden dialogs never keep it alive.
+    setQuitOnLastWindowClosed(true);
+}
+
+TApplication::~TApplication() {
+    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) delete *it;
+    owned_.clear();
+    Application = nullptr;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    if (showingError_) return;
+    showingError_ = true;
+    ++errorBoxesShown_;
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromUtf8(error.what()), QMessageBox::Ok);
+    box.exec();
+    showingError_ = false;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // Backstop only: the handlers catch their own errors, because the toolkit's own frames
+    // may not let an exception pass through them.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return false;
+    }
+}
