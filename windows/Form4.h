@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QPushButton>
+#include <cstdint>
+
+#include "ImageControl.h"
+#include "Timer.h"
+
+// The celebration window.
+class TForm4 : public QDialog {
+    Q_OBJECT
+public:
+    TForm4();
+
+    void FormCreate();
+    bool VisibleAtCreation() const { return false; }
+    void ShowModal();
+
+    TImage* Image1;  // the stage
+    TImage* Image2;  // flower mask holder
+    TImage* Image3;  // flower picture holder
+    TImage* Image4;  // background photo holder
+    QPushButton* Button1;
+    TTimer* Timer1;
+    int32_t Busy = 0;
+
+    void Timer1Timer();
+    void Button1Click();
+    void StampFlower(int x, int y, int size);
+    void TileBackground();
+    int32_t RandomBelow(int32_t n);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;  // FormMouseMove
+};
+
+extern TForm4* Form4;
