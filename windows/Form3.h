@@ -21,6 +21,12 @@ public:
 
     void Button1Click();
     void Button2Click();
+
+protected:
+    // The label is sized to its text; its captions are set from outside just before a showing.
+    void showEvent(QShowEvent* event) override;
+    // Only the return button and the frame's close box end a showing, not the Escape key.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TForm3* Form3;

@@ -27,12 +27,16 @@ public:
 
     void Timer1Timer();
     void Button1Click();
-    void StampFlower(int x, int y, int size);
+    void FormMouseMove();
+    // Virtual so that tests can watch the flowers or make drawing fail.
+    virtual void StampFlower(int x, int y, int size);
     void TileBackground();
     int32_t RandomBelow(int32_t n);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;  // FormMouseMove
+    // Only the button and the frame's close box close the window, not the Escape key.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TForm4* Form4;

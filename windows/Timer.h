@@ -2,6 +2,13 @@
 
 #include <QObject>
 #include <functional>
+#include <stdexcept>
+
+// The toolkit's error for a system resource it could not get.
+class EOutOfResources : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The toolkit's timer: Enabled starts or stops it; OnTimer runs every Interval on the event loop's
 // thread, also while a dialog is modal or the owning window hidden. Enabling it throws when the
@@ -18,10 +25,17 @@ public:
 
     std::function<void()> OnTimer;
 
+    // The next start of any timer fails as if the system had no timer left. For tests.
+    static void FailNextStart() { failNextStart_ = true; }
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void Start();
+    void Stop();
+
     int interval_ = 1000;
     int id_ = 0;
+    static inline bool failNextStart_ = false;
 };

@@ -1,0 +1,94 @@
+#include "Form3.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+
+#include "Application.h"
+#include "Cp932.h"
+#include "Form4.h"
+#include "Picture.h"
+#include "Texts.h"
+
+TForm3* Form3 = nullptr;
+
+namespace {
+
+QFont Mincho(int pixels) {
+    QFont font(QStringLiteral("ＭＳ 明朝"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int height) {
+    auto* button = new QPushButton(parent);
+    button->setGeometry(left, top, width, height);
+    button->setFont(Mincho(12));
+    // Not tab stops; a click may still focus them.
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+}  // namespace
+
+TForm3::TForm3() {
+    setWindowTitle(QStringLiteral("Sorimba"));
+    setWindowIcon(QIcon(Pictures::DialogIcon));
+    setFont(Mincho(12));
+    move(192, 107);
+    resize(315, 100);
+
+    Label1 = new QLabel(this);
+    Label1->move(40, 24);
+    Label1->resize(11, 21);
+    Label1->setFont(Mincho(21));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label1->setAutoFillBackground(true);
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 255));
+    Label1->setPalette(palette);
+
+    Button1 = MakeButton(this, 88, 72, 121, 25);
+    Button2 = MakeButton(this, 250, 0, 50, 20);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TForm3::FormCreate() {
+    Application->Guard([this] {
+        Label1->setText(FromCp932(TextSlot(BoardState, 7)));
+        Label1->adjustSize();
+        Button1->setText(FromCp932(TextSlot(BoardState, 8)));
+        Button2->setText(FromCp932(TextSlot(BoardState, 9)));
+        Button2->setVisible(false);
+    });
+}
+
+void TForm3::ShowModal() { exec(); }
+
+void TForm3::Button1Click() {
+    Application->Guard([this] {
+        Button2->setVisible(true);
+        Application->CreateForm(Form4);
+        Form4->ShowModal();
+    });
+}
+
+void TForm3::Button2Click() {
+    Application->Guard([this] { close(); });
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    Label1->adjustSize();
+    QDialog::showEvent(event);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

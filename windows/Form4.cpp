@@ -1,0 +1,116 @@
+#include "Form4.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "Application.h"
+#include "Clock.h"
+#include "Cp932.h"
+#include "Form1.h"
+#include "Random.h"
+#include "Stamps.h"
+#include "Texts.h"
+
+TForm4* Form4 = nullptr;
+
+namespace {
+
+TImage* MakeHolder(QWidget* parent, int left, int top, const QString& picture) {
+    auto* holder = new TImage(parent);
+    holder->setGeometry(left, top, 200, 200);
+    holder->SetPicture(Picture::Load(picture));
+    holder->setVisible(false);
+    return holder;
+}
+
+}  // namespace
+
+TForm4::TForm4() {
+    setWindowTitle(QStringLiteral("Sorimba"));
+    setWindowIcon(QIcon(Pictures::DialogIcon));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+    move(192, 113);
+    // The layout's size; creation replaces it by the client size the stage is meant for.
+    resize(879, 649);
+    // Pointer movement over the window's own background must arrive without a pressed button.
+    setMouseTracking(true);
+
+    Image1 = new TImage(this);
+    Image1->setGeometry(0, 0, 820, 600);
+    // Movement over the stage or the button belongs to them and must not reach FormMouseMove.
+    Image1->setAttribute(Qt::WA_NoMousePropagation);
+
+    Image2 = MakeHolder(this, 0, 276, Pictures::FlowerMask);
+    Image3 = MakeHolder(this, 200, 276, Pictures::Flower);
+    Image4 = MakeHolder(this, 400, 276, Pictures::Background);
+
+    Button1 = new QPushButton(this);
+    Button1->setGeometry(744, 560, 60, 25);
+    Button1->setAttribute(Qt::WA_NoMousePropagation);
+    Button1->raise();
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    Timer1 = new TTimer(this);
+    Timer1->SetInterval(100);
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+}
+
+void TForm4::FormCreate() {
+    Application->Guard([this] {
+        resize(800, 620);
+        Timer1->SetEnabled(true);
+        Form1->CelebrationRunning = 1;
+        Button1->setText(FromCp932(TextSlot(BoardState, 10)));
+        Busy = 0;
+        TileBackground();
+    });
+}
+
+void TForm4::ShowModal() { exec(); }
+
+void TForm4::Timer1Timer() {
+    Application->Guard([this] {
+        if (Busy != 0) return;
+        Busy = 1;
+        const int s = CurrentSeconds();
+        int x = RandomBelow(s + 941) + 30;
+        const int y = RandomBelow(300);
+        if (x > 600) x -= 400;
+        const int size = x / 3;
+        StampFlower(x, y, size);
+        // Not reached when drawing fails: Busy stays 1 and this window draws no more.
+        Busy = 0;
+    });
+}
+
+void TForm4::Button1Click() {
+    Application->Guard([this] { close(); });
+}
+
+void TForm4::FormMouseMove() {
+    Application->Guard([this] { close(); });
+}
+
+void TForm4::StampFlower(int x, int y, int size) {
+    ::StampFlower(Image1->Canvas(), Image2->GetPicture(), Image3->GetPicture(), x, y, size);
+}
+
+void TForm4::TileBackground() { ::TileBackground(Image1->Canvas(), Image4->GetPicture()); }
+
+int32_t TForm4::RandomBelow(int32_t n) { return ::RandomBelow(n); }
+
+void TForm4::mouseMoveEvent(QMouseEvent* event) {
+    FormMouseMove();
+    event->accept();
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
