@@ -20,7 +20,8 @@ void TApplication::ShowException(const std::exception& error) {
     if (showingError_) return;
     showingError_ = true;
     ++errorBoxesShown_;
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromUtf8(error.what()), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromUtf8(error.what()),
+                    QMessageBox::Ok);
     box.exec();
     showingError_ = false;
 }

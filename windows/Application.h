@@ -19,13 +19,14 @@ public:
 
     // Builds the window from its layout, stores it in its global, runs its creation handler
     // (an error there skips the rest of the handler, nothing more) and shows it if its layout
-    // says so. T needs: a default constructor, void FormCreate(), bool VisibleAtCreation() const.
+    // says so. T needs a default constructor and bool VisibleAtCreation() const; its creation
+    // handler void FormCreate() is optional, as some windows have none.
     template <class T>
     T* CreateForm(T*& global) {
         T* form = new T();
         owned_.push_back(form);
         global = form;
-        Guard([form] { form->FormCreate(); });
+        if constexpr (requires { form->FormCreate(); }) Guard([form] { form->FormCreate(); });
         if (form->VisibleAtCreation()) form->show();
         return form;
     }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "Dialogs.h"
+#include "ImageControl.h"
+
+// A panel with a lowered outer and a raised inner bevel.
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The about box: logo, name and version. Its texts never change with the language.
+class TAboutBox : public TModalForm {
+    Q_OBJECT
+public:
+    TAboutBox();
+
+    bool VisibleAtCreation() const { return false; }
+    // Centred on the screen at the first showing; later showings keep where it was left.
+    void ShowModal();
+
+    TPanel* Panel1;
+    TImage* ProgramIcon;
+    QLabel* ProductName;
+    QLabel* Version;
+    QLabel* Copyright;
+    QLabel* Comments;
+    QPushButton* OKButton;
+
+private:
+    bool shown_ = false;
+};
+
+extern TAboutBox* AboutBox;

@@ -1,0 +1,317 @@
+#include "Form1.h"
+
+#include <iconv.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMouseEvent>
+#include <algorithm>
+#include <string>
+
+#include "AboutBox.h"
+#include "Application.h"
+#include "Cp932.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "Stamps.h"
+#include "Texts.h"
+
+TForm1* Form1 = nullptr;
+
+// The window's own background. A press reaches it either directly or passed on by a control
+// that did not want it (a label, a button pressed with the right button); only a press where no
+// visible control lies is the window's.
+class TForm1Client : public QWidget {
+public:
+    explicit TForm1Client(TForm1* owner) : QWidget(owner), owner_(owner) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        if (childAt(event->position().toPoint()) != nullptr) return;
+        Application->Guard([this] { owner_->FormMouseDown(); });
+    }
+
+private:
+    TForm1* owner_;
+};
+
+namespace {
+
+// Sizes of the original layout were given with the Windows frame of the time around the client
+// area: 8-pixel borders and a caption bar reaching 30 pixels above the client area.
+constexpr int FrameWidth = 16;
+constexpr int FrameHeight = 38;
+
+constexpr int NormalClientSize = 330;
+
+MouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return MouseButton::Left;
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::Other;
+    }
+}
+
+// The caption's bytes as the slots hold them, so that it can be compared byte for byte with the
+// zoom-in texts. A caption that code page 932 cannot express matches none of them.
+std::string ToCp932(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(static_cast<size_t>(utf8.size()) * 2 + 1, '\0');
+    char* in = const_cast<char*>(utf8.constData());
+    size_t inLeft = static_cast<size_t>(utf8.size());
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (result == static_cast<size_t>(-1)) return {};
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TImage* PictureHolder(QWidget* parent, int left, int top, const QString& path) {
+    auto* holder = new TImage(parent);
+    holder->SetPicture(Picture::Load(path));
+    // Sized to its picture; it is never shown, so where it lies does not matter.
+    holder->setGeometry(left, top, holder->GetPicture().Width(), holder->GetPicture().Height());
+    holder->hide();
+    return holder;
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+    setWindowTitle(QStringLiteral("Sorimba"));
+    setWindowIcon(QIcon(Pictures::MainIcon));
+    setFont(PGothicFont(12));
+    setFrameShape(QFrame::NoFrame);
+    // The keyboard focus belongs to the controls, in their tab order.
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true);
+    move(223, 112);
+    resize(658 - FrameWidth, 610 - FrameHeight);
+
+    client_ = new TForm1Client(this);
+    client_->setAutoFillBackground(true);
+    client_->setBackgroundRole(QPalette::Button);
+
+    Label1 = new QLabel(QStringLiteral("0"), client_);
+    Label1->move(46, 12);
+    Label1->adjustSize();
+
+    Image1 = PictureHolder(client_, 0, 330, Pictures::Board);
+    Image2 = PictureHolder(client_, 0, 304, Pictures::MarkMask);
+
+    Image3 = new TImage(client_);
+    Image3->setGeometry(0, 50, 1000, 750);
+    Image3->setCursor(Qt::PointingHandCursor);
+    Image3->setMouseTracking(true);
+    Image3->setAccessibleName(QStringLiteral("Board"));
+    Image3->installEventFilter(this);
+
+    Image4 = PictureHolder(client_, 0, 0, Pictures::Mark);
+
+    Edit1 = new QLineEdit(QStringLiteral("Edit1"), client_);
+    Edit1->setGeometry(104, 0, 60, 35);
+    Edit1->setReadOnly(true);
+    Edit1->setFont(PGothicFont(27));
+    QPalette resultColours = Edit1->palette();
+    resultColours.setColor(QPalette::Text, resultColours.color(QPalette::Highlight));
+    Edit1->setPalette(resultColours);
+    // Screen readers announce the result with the label beside it.
+    Label1->setBuddy(Edit1);
+
+    Button1 = PushButton(client_, QString(), 248, 0, 56, 25);
+    Button2 = PushButton(client_, QString(), 184, 0, 50, 25);
+    Button3 = PushButton(client_, QString(), 318, 0, 50, 25);
+    Button4 = PushButton(client_, QStringLiteral("Version"), 376, 0, 65, 25);
+
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
+
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { Application->Guard([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { Application->Guard([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { Application->Guard([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this,
+            [this] { Application->Guard([this] { Button4Click(); }); });
+
+    // The scroll range follows the visible controls wherever they move or grow.
+    for (QObject* child : client_->children()) {
+        if (child->isWidgetType() && child != Image3) child->installEventFilter(this);
+    }
+    setWidget(client_);
+    UpdateScrollRange();
+}
+
+QWidget* TForm1::Client() const { return client_; }
+
+void TForm1::FormCreate() {
+    SetClientSize(NormalClientSize, NormalClientSize);
+    CelebrationRunning = 0;
+    English = 0;
+    ShowCount = 100;
+    SetUpBoard(BoardState, *this);
+    LoadJapaneseTexts(BoardState);
+    SetCaption(Label1, 0);
+    SetCaption(Button1, 3);
+    SetCaption(Button2, 1);
+    SetCaption(Button3, 4);
+}
+
+void TForm1::DrawBoard() { ::DrawBoard(Image3->Canvas(), Image1->GetPicture(), BoardState); }
+
+void TForm1::StampMark() {
+    ::StampMark(Image3->Canvas(), Image2->GetPicture(), Image4->GetPicture(), BoardState);
+}
+
+void TForm1::StampPressedCell() {
+    ::StampPressedCell(Image3->Canvas(), Image2->GetPicture(), Image4->GetPicture(), BoardState);
+}
+
+void TForm1::ShowTotal(int32_t total) { Edit1->setText(QString::number(total)); }
+
+void TForm1::Image3MouseDown(MouseButton button, int x, int y) {
+    if (HitTest(BoardState, x, y)) PressRule(BoardState, button, *this);
+}
+
+void TForm1::Image3MouseMove() {
+    if (!BoardCleared(BoardState)) return;
+    LoadTextsFor(English, BoardState);
+    Form3->Label1->setText(FromCp932(TextSlot(BoardState, 7)));
+    Form3->Label1->adjustSize();
+    Form3->Button1->setText(FromCp932(TextSlot(BoardState, 8)));
+    Form3->Button2->setText(FromCp932(TextSlot(BoardState, 9)));
+    Form3->ShowModal();
+}
+
+void TForm1::Image3MouseUp() { ReleaseRule(BoardState, *this); }
+
+void TForm1::Button1Click() { Restart(BoardState, ShowCount, *this); }
+
+void TForm1::Button2Click() {
+    if (BoardState.Scale < 2) {
+        ZoomInLayout(BoardState);
+        SetClientSize(BoardState.Scale * NormalClientSize, BoardState.Scale * NormalClientSize);
+        Image3->resize(BoardState.BoardWidth, BoardState.BoardHeight);
+        RedrawAfterZoom(BoardState, *this);
+        SetCaption(Button2, 2);
+    } else {
+        ZoomOutLayout(BoardState);
+        SetClientSize(NormalClientSize, NormalClientSize);
+        Image3->resize(240, 240);
+        RedrawAfterZoom(BoardState, *this);
+        SetCaption(Button2, 1);
+    }
+}
+
+void TForm1::Button3Click() {
+    if (CelebrationRunning == 1 && Form4 != nullptr) Form4->Timer1->SetEnabled(false);
+    close();
+}
+
+void TForm1::Button4Click() { AboutBox->ShowModal(); }
+
+void TForm1::FormMouseDown() {
+    Form2->ShowModal();
+    LoadTextsFor(English, BoardState);
+    SetCaption(Label1, 0);
+    SetCaption(Button1, 3);
+    SetCaption(Button3, 4);
+    // The button keeps offering the direction it offered, now in the active language.
+    if (IsZoomInText(ToCp932(Button2->text()).c_str())) {
+        SetCaption(Button2, 1);
+    } else {
+        SetCaption(Button2, 2);
+    }
+}
+
+void TForm1::FormClose() {
+    if (CelebrationRunning == 1 && Form4 != nullptr) Form4->Timer1->SetEnabled(false);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image3) {
+        switch (event->type()) {
+            // A double click counts as a second press.
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                const QPoint at = mouse->position().toPoint();
+                const MouseButton button = ButtonOf(mouse->button());
+                Application->Guard([&] { Image3MouseDown(button, at.x(), at.y()); });
+                return true;
+            }
+            case QEvent::MouseMove:
+                Application->Guard([this] { Image3MouseMove(); });
+                return true;
+            case QEvent::MouseButtonRelease:
+                Application->Guard([this] { Image3MouseUp(); });
+                return true;
+            default:
+                break;
+        }
+    }
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            UpdateScrollRange();
+            break;
+        default:
+            break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Application->Guard([this] { FormClose(); });
+    event->accept();
+    // The main window's closing ends the program, whatever other windows exist.
+    QCoreApplication::quit();
+}
+
+void TForm1::SetClientSize(int width, int height) { resize(width, height); }
+
+void TForm1::SetCaption(QLabel* label, int slot) {
+    label->setText(FromCp932(TextSlot(BoardState, slot)));
+    label->adjustSize();
+}
+
+void TForm1::SetCaption(QPushButton* button, int slot) {
+    button->setText(FromCp932(TextSlot(BoardState, slot)));
+}
+
+void TForm1::UpdateScrollRange() {
+    if (client_ == nullptr) return;
+    int right = 0;
+    int bottom = 0;
+    for (QObject* child : client_->children()) {
+        if (!child->isWidgetType()) continue;
+        auto* control = static_cast<QWidget*>(child);
+        if (control->isWindow() || !control->isVisibleTo(client_)) continue;
+        right = std::max(right, control->x() + control->width());
+        bottom = std::max(bottom, control->y() + control->height());
+    }
+    if (client_->minimumSize() == QSize(right, bottom)) return;
+    client_->setMinimumSize(right, bottom);
+    // A smaller minimum does not resize the content, so the scroll bars must be told.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <cstdint>
+
+#include "ImageControl.h"
+#include "Rules.h"
+
+class TForm1Client;
+
+// The main window. It scrolls its whole content automatically, as far as the visible controls
+// reach, and draws the board for the rules.
+class TForm1 : public QScrollArea, public BoardView {
+    Q_OBJECT
+public:
+    TForm1();
+
+    void FormCreate();
+    bool VisibleAtCreation() const { return true; }
+
+    QLabel* Label1;
+    TImage* Image1;  // board picture holder
+    TImage* Image2;  // mark mask holder
+    TImage* Image3;  // the play surface
+    TImage* Image4;  // mark picture holder
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+
+    int32_t ShowCount = 0;
+    int32_t English = 0;
+    int32_t CelebrationRunning = 0;
+
+    void DrawBoard() override;
+    void StampMark() override;
+    void StampPressedCell() override;
+    void ShowTotal(int32_t total) override;
+
+    void Image3MouseDown(MouseButton button, int x, int y);
+    void Image3MouseMove();
+    void Image3MouseUp();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void FormMouseDown();
+    void FormClose();
+
+    // The scrolled content: the window's own background, parent of every control.
+    QWidget* Client() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class TForm1Client;
+    void SetClientSize(int width, int height);
+    void SetCaption(QLabel* label, int slot);
+    void SetCaption(QPushButton* button, int slot);
+    void UpdateScrollRange();
+
+    TForm1Client* client_ = nullptr;
+};
+
+extern TForm1* Form1;

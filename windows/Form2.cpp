@@ -1,0 +1,110 @@
+#include "Form2.h"
+
+#include <QIcon>
+
+#include "Application.h"
+#include "Cp932.h"
+#include "Fonts.h"
+#include "Form1.h"
+#include "Picture.h"
+#include "Texts.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2() {
+    setWindowTitle(QStringLiteral("Sorimba設定入力画面"));
+    setWindowIcon(QIcon(Pictures::DialogIcon));
+    setFont(PGothicFont(12));
+    // An outer size of 199 × 243 around the client area, with the Windows frame of the time.
+    move(192, 107);
+    resize(183, 205);
+
+    Label2 = new QLabel(this);
+    Label2->move(0, 32);
+    Label2->adjustSize();
+
+    Button1 = PushButton(this, QStringLiteral("Ok"), 0, 96, 50, 25);
+    Button2 = PushButton(this, QStringLiteral("Cansel"), 0, 144, 50, 25);
+
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setGeometry(0, 56, 120, 25);
+    CheckBox1->setChecked(true);
+
+    RadioGroup1 = new TRadioGroup(this);
+    RadioGroup1->setGeometry(126, 2, 57, 169);
+    RadioGroup1->SetItems({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                           QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("60"),
+                           QStringLiteral("70"), QStringLiteral("80"), QStringLiteral("90"),
+                           QStringLiteral("100")});
+
+    CheckBox2 = new QCheckBox(QStringLiteral("日本語->English"), this);
+    CheckBox2->setGeometry(0, 0, 110, 17);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, CheckBox1);
+    QWidget* previous = CheckBox1;
+    for (int i = 0; i < RadioGroup1->Count(); ++i) {
+        setTabOrder(previous, RadioGroup1->Button(i));
+        previous = RadioGroup1->Button(i);
+    }
+    setTabOrder(previous, CheckBox2);
+
+    // Connected after the layout's own states are set: loading a layout runs no handler.
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { Application->Guard([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { Application->Guard([this] { Button2Click(); }); });
+    connect(CheckBox1, &QCheckBox::toggled, this,
+            [this] { Application->Guard([this] { CheckBox1Click(); }); });
+    RadioGroup1->OnClick = [this] { Application->Guard([this] { RadioGroup1Click(); }); };
+    connect(CheckBox2, &QCheckBox::toggled, this,
+            [this] { Application->Guard([this] { CheckBox2Click(); }); });
+}
+
+void TForm2::FormCreate() {
+    SetCaption(Label2, 5);
+    SetCaption(CheckBox1, 6);
+}
+
+void TForm2::Button1Click() { close(); }
+
+void TForm2::Button2Click() { close(); }
+
+void TForm2::CheckBox1Click() {
+    if (CheckBox1->isChecked()) {
+        BoardState.RandomRemoval = 1;
+        SetCaption(CheckBox1, 11);
+        RadioGroup1->SetItemIndex(-1);
+        Form1->ShowCount = 100;
+    } else {
+        BoardState.RandomRemoval = 0;
+        SetCaption(CheckBox1, 12);
+    }
+}
+
+void TForm2::RadioGroup1Click() {
+    BoardState.CountChosen = 1;
+    Form1->ShowCount = RadioGroup1->Item(RadioGroup1->ItemIndex()).toInt();
+}
+
+void TForm2::CheckBox2Click() {
+    if (CheckBox2->isChecked()) {
+        Form1->English = 1;
+        CheckBox2->setText(QStringLiteral("English"));
+    } else {
+        Form1->English = 0;
+        CheckBox2->setText(QStringLiteral("日本語"));
+    }
+    LoadTextsFor(Form1->English, BoardState);
+    SetCaption(Label2, 5);
+    SetCaption(CheckBox1, 6);
+}
+
+void TForm2::SetCaption(QLabel* label, int slot) {
+    label->setText(FromCp932(TextSlot(BoardState, slot)));
+    label->adjustSize();
+}
+
+void TForm2::SetCaption(QCheckBox* box, int slot) {
+    box->setText(FromCp932(TextSlot(BoardState, slot)));
+}

@@ -1,0 +1,34 @@
+#include "Startup.h"
+
+#include <QIcon>
+
+#include "AboutBox.h"
+#include "Application.h"
+#include "Fonts.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "Picture.h"
+
+void CreateWindows() {
+    InstallFontSubstitutes();
+    Application->SetTitle(QStringLiteral("Sorimba"));
+    // Windows without an icon of their own, the about box and the error box, show the program's.
+    Application->setWindowIcon(QIcon(Pictures::MainIcon));
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+    Application->CreateForm(Form3);
+    Application->CreateForm(Form4);
+    Application->CreateForm(AboutBox);
+}
+
+int RunProgram(TApplication& application, const std::function<void()>& startUp) {
+    try {
+        startUp();
+        application.exec();
+    } catch (const std::exception& error) {
+        application.ShowException(error);
+    }
+    return 0;
+}

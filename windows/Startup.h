@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+class TApplication;
+
+// Titles the application and creates the five windows in their fixed order: main window,
+// settings dialog, completion dialog, celebration window, about box.
+void CreateWindows();
+
+// The entry routine's body: start-up, then the event loop. An error escaping either is shown in
+// the error box and ends the program. Returns 0 in every case.
+int RunProgram(TApplication& application, const std::function<void()>& startUp);
