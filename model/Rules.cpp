@@ -1,0 +1,120 @@
+#include "Rules.h"
+
+#include "Clock.h"
+#include "Random.h"
+
+namespace {
+
+void TakeMarkedCell(TBoardState& state, int cell, BoardView& view) {
+    state.Play[Slot::MarkRow] = cell / BoardSide;
+    state.Play[Slot::MarkCol] = cell % BoardSide;
+    view.StampMark();
+    state.Numbers[state.Play[Slot::MarkRow]][state.Play[Slot::MarkCol]] = 0;
+}
+
+}  // namespace
+
+bool HitTest(TBoardState& state, int x, int y) {
+    if (x < state.BoardLeft) return false;
+    if (x >= state.BoardWidth - state.CellSize) return false;
+    if (y < state.BoardTop) return false;
+    // The horizontal bound serves for y as well; the board is always square.
+    if (y >= state.BoardWidth - state.CellSize) return false;
+    const int column = (x - state.CellSize) / state.CellSize;
+    const int row = (y - state.CellSize) / state.CellSize;
+    state.Play[Slot::PressedCell] = BoardSide * row + column;
+    return true;
+}
+
+void PressRule(TBoardState& state, MouseButton button, BoardView& view) {
+    if (button != MouseButton::Left) return;
+    int32_t* play = state.Play;
+    play[Slot::ButtonDown] = 1;
+    play[Slot::PressCounted] = 1;
+    play[Slot::PressedRow] = play[Slot::PressedCell] / BoardSide;
+    play[Slot::PressedCol] = play[Slot::PressedCell] % BoardSide;
+    int32_t& number = state.Numbers[play[Slot::PressedRow]][play[Slot::PressedCol]];
+    int32_t& total = play[Slot::Total];
+    if (number == 0) {
+        play[Slot::PressCounted] = 0;
+    } else if (total < number) {
+        total += number;
+    } else {
+        total -= number;
+    }
+    number = 0;
+    view.ShowTotal(total);
+}
+
+void ReleaseRule(TBoardState& state, BoardView& view) {
+    int32_t* play = state.Play;
+    if (play[Slot::ButtonDown] == 1 && play[Slot::PressCounted] == 1) view.StampPressedCell();
+    play[Slot::ButtonDown] = 0;
+    play[Slot::PressCounted] = 0;
+}
+
+bool BoardCleared(const TBoardState& state) {
+    const int32_t* play = state.Play;
+    if (play[Slot::ButtonDown] != 0) return false;
+    if (play[Slot::PressCounted] != 0) return false;
+    if (play[Slot::Total] != 0) return false;
+    for (const auto& row : state.Numbers) {
+        for (int32_t number : row) {
+            if (number != 0) return false;
+        }
+    }
+    return true;
+}
+
+void RemoveRandomNumber(TBoardState& state, BoardView& view) {
+    if (state.RandomRemoval == 0) return;
+    const int seconds = CurrentSeconds();
+    TakeMarkedCell(state, RandomBelow(seconds + 41), view);
+}
+
+void Restart(TBoardState& state, int32_t showCount, BoardView& view) {
+    // With no count chosen yet this removal is undone below; it only matters through the value
+    // it takes from the generator.
+    if (state.CountChosen == 0) RemoveRandomNumber(state, view);
+    state.Play[Slot::Total] = 0;
+    state.SetCellOrigins(20 * state.Scale - 1, 20 * state.Scale);
+    view.DrawBoard();
+    state.NumberCells(1);
+    view.ShowTotal(state.Play[Slot::Total]);
+    if (showCount == CellCount) RemoveRandomNumber(state, view);
+    // The settings only offer 10 to 100; a count below 0 must still not index before the board.
+    for (int cell = showCount < 0 ? 0 : showCount; cell < CellCount; ++cell) {
+        TakeMarkedCell(state, cell, view);
+    }
+}
+
+void SetUpBoard(TBoardState& state, BoardView& view) {
+    state.SetCellOrigins(19, 20);
+    view.DrawBoard();
+    state.NumberCells(1);
+    view.ShowTotal(state.Play[Slot::Total]);
+    view.StampMark();
+    state.Numbers[0][0] = 0;
+}
+
+void ZoomInLayout(TBoardState& state) {
+    state.Scale = state.Scale + 1;
+    state.ScaleUp();
+}
+
+void ZoomOutLayout(TBoardState& state) {
+    state.Scale = 1;
+    state.ScaleDown();
+}
+
+void RedrawAfterZoom(TBoardState& state, BoardView& view) {
+    state.SetCellOrigins(20 * state.Scale - 1, 20 * state.Scale);
+    view.DrawBoard();
+    for (int cell = 0; cell < CellCount; ++cell) {
+        if (state.Numbers[cell / BoardSide][cell % BoardSide] == 0) {
+            state.Play[Slot::MarkRow] = cell / BoardSide;
+            state.Play[Slot::MarkCol] = cell % BoardSide;
+            view.StampMark();
+        }
+    }
+}

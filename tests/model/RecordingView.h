@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "Rules.h"
+
+// One call the rules made on the window, with the cell a stamp went to as the record named it at
+// that moment.
+struct ViewCall {
+    enum Kind { Board, Mark, Pressed, Total };
+    Kind kind;
+    int32_t a = 0;  // row of a stamp, or the total shown
+    int32_t b = 0;  // column of a stamp
+
+    friend bool operator==(const ViewCall&, const ViewCall&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const ViewCall& call) {
+        switch (call.kind) {
+            case Board:
+                return out << "DrawBoard";
+            case Mark:
+                return out << "StampMark(" << call.a << "," << call.b << ")";
+            case Pressed:
+                return out << "StampPressedCell(" << call.a << "," << call.b << ")";
+            case Total:
+                return out << "ShowTotal(" << call.a << ")";
+        }
+        return out;
+    }
+};
+
+inline ViewCall DrawnBoard() { return {ViewCall::Board}; }
+inline ViewCall MarkOn(int row, int col) { return {ViewCall::Mark, row, col}; }
+inline ViewCall PressedMarkOn(int row, int col) { return {ViewCall::Pressed, row, col}; }
+inline ViewCall Shown(int total) { return {ViewCall::Total, total}; }
+
+class RecordingView : public BoardView {
+public:
+    explicit RecordingView(const TBoardState& state) : state_(state) {}
+
+    void DrawBoard() override { calls.push_back(DrawnBoard()); }
+    void StampMark() override {
+        calls.push_back(MarkOn(state_.Play[Slot::MarkRow], state_.Play[Slot::MarkCol]));
+    }
+    void StampPressedCell() override {
+        calls.push_back(
+            PressedMarkOn(state_.Play[Slot::PressedRow], state_.Play[Slot::PressedCol]));
+    }
+    void ShowTotal(int32_t total) override { calls.push_back(Shown(total)); }
+
+    std::vector<int32_t> TotalsShown() const {
+        std::vector<int32_t> totals;
+        for (const ViewCall& call : calls) {
+            if (call.kind == ViewCall::Total) totals.push_back(call.a);
+        }
+        return totals;
+    }
+
+    std::vector<ViewCall> calls;
+
+private:
+    const TBoardState& state_;
+};
