@@ -1,0 +1,2 @@
+// A static library needs a source of its own; the pictures themselves come in through the
+// object library that qt_add_resources attaches to sorimba_resources.
