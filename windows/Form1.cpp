@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <string>
 
@@ -205,16 +206,18 @@ void TForm1::Image3MouseUp() { ReleaseRule(BoardState, *this); }
 void TForm1::Button1Click() { Restart(BoardState, ShowCount, *this); }
 
 void TForm1::Button2Click() {
+    // The play surface is resized before the window, so that the window takes the size whose
+    // client area, inside the scroll bars that the new content needs, is the new client size.
     if (BoardState.Scale < 2) {
         ZoomInLayout(BoardState);
-        SetClientSize(BoardState.Scale * NormalClientSize, BoardState.Scale * NormalClientSize);
         Image3->resize(BoardState.BoardWidth, BoardState.BoardHeight);
+        SetClientSize(BoardState.Scale * NormalClientSize, BoardState.Scale * NormalClientSize);
         RedrawAfterZoom(BoardState, *this);
         SetCaption(Button2, 2);
     } else {
         ZoomOutLayout(BoardState);
-        SetClientSize(NormalClientSize, NormalClientSize);
         Image3->resize(240, 240);
+        SetClientSize(NormalClientSize, NormalClientSize);
         RedrawAfterZoom(BoardState, *this);
         SetCaption(Button2, 1);
     }
@@ -287,7 +290,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-void TForm1::SetClientSize(int width, int height) { resize(width, height); }
+void TForm1::SetClientSize(int width, int height) {
+    // The client area is what lies inside the scroll bars; the window grows by the bars that
+    // its content needs at that size.
+    const QSize content = client_->minimumSize();
+    const bool horizontal = content.width() > width;
+    const bool vertical = content.height() > height;
+    resize(width + (vertical ? verticalScrollBar()->sizeHint().width() : 0),
+           height + (horizontal ? horizontalScrollBar()->sizeHint().height() : 0));
+}
 
 void TForm1::SetCaption(QLabel* label, int slot) {
     label->setText(FromCp932(TextSlot(BoardState, slot)));

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <stdexcept>
+#include <vector>
+
+#include "AboutBox.h"
+#include "Application.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "StartedProgram.h"
+#include "Startup.h"
+#include "Timer.h"
+#include "WindowDriver.h"
+
+namespace {
+
+using Lifecycle = StartedProgram;
+
+// Reads the error box and closes it with its one button.
+ModalScript::Step ReadErrorBox(QString& title, QString& text) {
+    return [&title, &text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return false;
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    };
+}
+
+TEST_F(Lifecycle, AnErrorEscapingStartUpIsShownAndTheProgramEndsWithZero) {
+    QString title, text;
+    ModalScript script;
+    script.Then(ReadErrorBox(title, text));
+    const int code =
+        RunProgram(*Application, [] { throw std::runtime_error("A window cannot be built."); });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(title, "Sorimba");
+    EXPECT_EQ(text, "A window cannot be built.");
+}
+
+TEST_F(Lifecycle, ARepeatingTimerThatFailsOpensNoSecondBoxWhileOneIsOpen) {
+    TTimer timer;
+    timer.SetInterval(10);
+    timer.OnTimer = [] { Application->Guard([] { throw std::runtime_error("Tick failed."); }); };
+    const int before = Application->ErrorBoxesShown();
+    int shownWhileOpen = -1;
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return false;
+        // Ticks keep failing inside the box's own loop.
+        QTest::qWait(300);
+        shownWhileOpen = Application->ErrorBoxesShown() - before;
+        timer.SetEnabled(false);
+        box->close();
+        return true;
+    });
+    timer.SetEnabled(true);
+    QTest::qWait(100);
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(shownWhileOpen, 1);
+    EXPECT_EQ(Application->ErrorBoxesShown() - before, 1);
+}
+
+TEST_F(Lifecycle, WindowsAreCreatedInTheirOrderAndDestroyedNewestFirst) {
+    const std::vector<QWidget*> expected = {Form1, Form2, Form3, Form4, AboutBox};
+    ASSERT_EQ(Application->OwnedForms(), expected);
+    ASSERT_TRUE(Form1->isVisible());
+    for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3),
+                            static_cast<QWidget*>(Form4), static_cast<QWidget*>(AboutBox)}) {
+        EXPECT_FALSE(window->isVisible());
+    }
+
+    std::vector<QWidget*> destroyed;
+    for (QWidget* window : expected) {
+        QObject::connect(window, &QObject::destroyed,
+                         [&destroyed, window] { destroyed.push_back(window); });
+    }
+    // The end of the program: the application object goes, and its windows with it.
+    delete Application;
+    ASSERT_EQ(Application, nullptr);
+    EXPECT_EQ(destroyed, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+
+#include "BoardState.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "StartedProgram.h"
+#include "WindowDriver.h"
+
+namespace {
+
+// The dialog shown without the modal loop, so that a test can click through it step by step.
+// The modal showing from the main window is covered by the main window's tests.
+class SettingsDialog : public StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Form2->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    }
+    void TearDown() override {
+        if (Form2 != nullptr) Form2->hide();
+    }
+
+    static void ClickItem(int index) { Click(Form2->RadioGroup1->Button(index)); }
+
+    static int CheckedItems() {
+        int checked = 0;
+        for (int i = 0; i < Form2->RadioGroup1->Count(); ++i) {
+            if (Form2->RadioGroup1->Button(i)->isChecked()) ++checked;
+        }
+        return checked;
+    }
+};
+
+TEST_F(SettingsDialog, FirstShowingOffersJapaneseRandomModeAndNoCount) {
+    EXPECT_EQ(Form2->windowTitle(), "Sorimba設定入力画面");
+    EXPECT_EQ(Form2->CheckBox2->text(), "日本語->English");
+    EXPECT_FALSE(Form2->CheckBox2->isChecked());
+    EXPECT_EQ(Form2->Label2->text(), "問題表示数");
+    EXPECT_EQ(Form2->CheckBox1->text(), "ランダム");
+    EXPECT_TRUE(Form2->CheckBox1->isChecked());
+    EXPECT_EQ(Form2->RadioGroup1->ItemIndex(), -1);
+    EXPECT_EQ(CheckedItems(), 0);
+    EXPECT_EQ(Form2->Button1->text(), "Ok");
+    EXPECT_EQ(Form2->Button2->text(), "Cansel");
+    QStringList items;
+    for (int i = 0; i < Form2->RadioGroup1->Count(); ++i) items << Form2->RadioGroup1->Item(i);
+    EXPECT_EQ(items.join(' '), "10 20 30 40 50 60 70 80 90 100");
+    EXPECT_EQ(BoardState.RandomRemoval, 1);
+    EXPECT_EQ(BoardState.CountChosen, 0);
+}
+
+TEST_F(SettingsDialog, LiesWhereTheLayoutPutsIt) {
+    EXPECT_EQ(Form2->pos(), QPoint(192, 107));
+    EXPECT_EQ(QFontInfo(Form2->font()).family(), "IPAPGothic");
+    EXPECT_EQ(QFontInfo(Form2->font()).pixelSize(), 12);
+    struct Placement {
+        const char* name;
+        QWidget* control;
+        QRect geometry;
+    };
+    const Placement placements[] = {
+        {"Button1", Form2->Button1, {0, 96, 50, 25}},
+        {"Button2", Form2->Button2, {0, 144, 50, 25}},
+        {"CheckBox1", Form2->CheckBox1, {0, 56, 120, 25}},
+        {"RadioGroup1", Form2->RadioGroup1, {126, 2, 57, 169}},
+        {"CheckBox2", Form2->CheckBox2, {0, 0, 110, 17}},
+    };
+    for (const Placement& p : placements) EXPECT_EQ(p.control->geometry(), p.geometry) << p.name;
+    EXPECT_EQ(Form2->Label2->pos(), QPoint(0, 32));
+    // Every item lies inside the group, one below the other.
+    for (int i = 0; i < Form2->RadioGroup1->Count(); ++i) {
+        const QRect item = Form2->RadioGroup1->Button(i)->geometry();
+        EXPECT_TRUE(Form2->RadioGroup1->rect().contains(item)) << "item " << i;
+        if (i > 0) {
+            EXPECT_GE(item.top(), Form2->RadioGroup1->Button(i - 1)->geometry().bottom());
+        }
+    }
+    EXPECT_FALSE(Form2->Button1->autoDefault());
+    EXPECT_FALSE(Form2->Button2->autoDefault());
+}
+
+TEST_F(SettingsDialog, TabOrderStartsWithOkAndEndsWithTheLanguageBox) {
+    Form2->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+    EXPECT_EQ(QApplication::focusWidget(), Form2->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form2->Button2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form2->CheckBox1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Form2->CheckBox2);
+}
+
+TEST_F(SettingsDialog, CheckingRandomModeClearsTheChosenCountWithoutRunningItsHandler) {
+    ClickItem(2);
+    EXPECT_EQ(BoardState.CountChosen, 1);
+    EXPECT_EQ(Form1->ShowCount, 30);
+
+    Click(Form2->CheckBox1);  // now unchecked
+    EXPECT_EQ(BoardState.RandomRemoval, 0);
+    EXPECT_EQ(Form2->CheckBox1->text(), "表示数選択");
+    EXPECT_EQ(Form2->RadioGroup1->ItemIndex(), 2);
+    EXPECT_EQ(Form1->ShowCount, 30);
+
+    Click(Form2->CheckBox1);  // checked again
+    EXPECT_EQ(BoardState.RandomRemoval, 1);
+    EXPECT_EQ(Form2->CheckBox1->text(), "1個削除");
+    EXPECT_EQ(Form2->RadioGroup1->ItemIndex(), -1);
+    EXPECT_EQ(CheckedItems(), 0);
+    // Had the group's handler run for the cleared selection, the count would not be 100.
+    EXPECT_EQ(Form1->ShowCount, 100);
+    EXPECT_EQ(BoardState.CountChosen, 1);
+}
+
+TEST_F(SettingsDialog, ChoosingACountInRandomModeKeepsRandomMode) {
+    ClickItem(4);
+    EXPECT_TRUE(Form2->CheckBox1->isChecked());
+    EXPECT_EQ(BoardState.RandomRemoval, 1);
+    EXPECT_EQ(BoardState.CountChosen, 1);
+    EXPECT_EQ(Form1->ShowCount, 50);
+    ClickItem(9);
+    EXPECT_EQ(Form1->ShowCount, 100);
+    ClickItem(0);
+    EXPECT_EQ(Form1->ShowCount, 10);
+}
+
+TEST_F(SettingsDialog, OnlyASelectionOfAnotherItemRunsTheGroupsHandler) {
+    ClickItem(4);
+    ASSERT_EQ(Form1->ShowCount, 50);
+    Form1->ShowCount = 77;  // a value no handler writes
+    ClickItem(4);
+    EXPECT_EQ(Form1->ShowCount, 77) << "selecting the selected item ran the handler";
+    ClickAt(Form2->RadioGroup1, QPoint(2, 166));  // the group's frame
+    EXPECT_EQ(Form1->ShowCount, 77) << "a click on the frame ran the handler";
+    EXPECT_EQ(Form2->RadioGroup1->ItemIndex(), 4);
+    ClickItem(5);
+    EXPECT_EQ(Form1->ShowCount, 60);
+}
+
+TEST_F(SettingsDialog, LanguageBoxRelabelsTheDialogAtOnce) {
+    Click(Form2->CheckBox1);  // random box now reads slot 12
+    ASSERT_EQ(Form2->CheckBox1->text(), "表示数選択");
+
+    Click(Form2->CheckBox2);
+    EXPECT_EQ(Form1->English, 1);
+    EXPECT_EQ(Form2->CheckBox2->text(), "English");
+    EXPECT_EQ(Form2->Label2->text(), "Question figurus");
+    EXPECT_EQ(Form2->CheckBox1->text(), "Random");
+    EXPECT_FALSE(Form2->CheckBox1->isChecked());
+    // The label is sized to its new text.
+    EXPECT_GE(Form2->Label2->width(), Form2->Label2->sizeHint().width());
+
+    Click(Form2->CheckBox2);
+    EXPECT_EQ(Form1->English, 0);
+    EXPECT_EQ(Form2->CheckBox2->text(), "日本語");
+    EXPECT_EQ(Form2->Label2->text(), "問題表示数");
+    EXPECT_EQ(Form2->CheckBox1->text(), "ランダム");
+    EXPECT_EQ(BoardState.RandomRemoval, 0);
+}
+
+struct CloseCase {
+    const char* name;
+    void (*close)();
+};
+
+class SettingsClosing : public SettingsDialog, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(SettingsClosing, OnlyClosesAndKeepsEveryChangeForTheNextShowing) {
+    ClickItem(6);
+    Click(Form2->CheckBox2);
+    GetParam().close();
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(Form1->ShowCount, 70);
+    EXPECT_EQ(Form1->English, 1);
+    EXPECT_EQ(BoardState.CountChosen, 1);
+
+    Form2->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    EXPECT_TRUE(Form2->RadioGroup1->Button(6)->isChecked());
+    EXPECT_TRUE(Form2->CheckBox2->isChecked());
+    EXPECT_EQ(Form2->CheckBox2->text(), "English");
+    EXPECT_EQ(Form2->Label2->text(), "Question figurus");
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsDialog, SettingsClosing,
+                         testing::Values(CloseCase{"Ok", [] { Click(Form2->Button1); }},
+                                         CloseCase{"Cansel", [] { Click(Form2->Button2); }},
+                                         CloseCase{"WindowFrame", [] { Form2->close(); }}),
+                         [](const testing::TestParamInfo<CloseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Application.h"
+#include "Form1.h"
+#include "StartedProgram.h"
+#include "Startup.h"
+
+namespace {
+int TestsStarted = 0;
+}
+
+void StartedProgram::SetUp() {
+    if (++TestsStarted > 1) {
+        GTEST_SKIP() << "needs a freshly started program: run it alone (--gtest_filter) or "
+                        "through ctest, which gives every test its own process";
+    }
+    ASSERT_NE(Application, nullptr);
+    ASSERT_NE(Form1, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Set before the application exists: test discovery runs this binary too, often with no
+    // display at all.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On the heap: a test may end the program by deleting the application object.
+    new TApplication(argc, argv);
+    if (!GTEST_FLAG_GET(list_tests)) CreateWindows();
+    const int result = RUN_ALL_TESTS();
+    delete Application;
+    return result;
+}
