@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QTest>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "Application.h"
+#include "Clock.h"
+#include "Form1.h"
+#include "Form4.h"
+#include "ModalSteps.h"
+#include "Random.h"
+#include "Stamps.h"
+#include "Texts.h"
+
+namespace {
+
+// An independent copy of the program's generator, to know what the tick must draw.
+uint64_t NextState(uint64_t state) { return state * 0x0000015A00004E35ULL + 1; }
+int32_t ValueOf(uint64_t state) { return static_cast<int32_t>((state >> 32) & 0x7FFFFFFF); }
+
+// A generator state whose next draw, taken as the tick takes x, gives drawnX at this second.
+uint64_t SeedDrawing(int seconds, int drawnX) {
+    for (uint64_t seed = 1; seed < 10'000'000; ++seed) {
+        if (ValueOf(NextState(seed)) % (seconds + 941) + 30 == drawnX) return seed;
+    }
+    ADD_FAILURE() << "no seed draws " << drawnX << " at second " << seconds;
+    return 0;
+}
+
+// The clock the tick reads, with what the generator held when it was read.
+struct FakeClock {
+    static inline int Seconds = 0;
+    static inline int Reads = 0;
+    static inline uint64_t SeedWhenRead = 0;
+    static inline std::function<void()> OnRead;
+    static int Read() {
+        ++Reads;
+        SeedWhenRead = Rtl::RandSeed;
+        if (OnRead) OnRead();
+        return Seconds;
+    }
+};
+
+class CelebrationWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(Application, nullptr);
+        if (Form1 == nullptr) Application->CreateForm(Form1);
+        savedSeed_ = Rtl::RandSeed;
+        savedState_ = std::make_unique<TBoardState>(BoardState);
+        FakeClock::Seconds = 0;
+        FakeClock::Reads = 0;
+        FakeClock::OnRead = nullptr;
+        previousClock_ = SetSecondsSource(&FakeClock::Read);
+    }
+    void TearDown() override {
+        SetSecondsSource(previousClock_);
+        FakeClock::OnRead = nullptr;
+        Rtl::RandSeed = savedSeed_;
+        BoardState = *savedState_;
+    }
+
+    // A window as creation leaves it, with its timer stopped so that only the test ticks.
+    static std::unique_ptr<TForm4> QuietWindow() {
+        auto form = std::make_unique<TForm4>();
+        form->FormCreate();
+        form->Timer1->SetEnabled(false);
+        return form;
+    }
+
+    static QImage TiledStage(const TForm4& form) {
+        Surface stage(820, 600);
+        ::TileBackground(stage, form.Image4->GetPicture());
+        return stage.Image();
+    }
+
+    uint64_t savedSeed_ = 0;
+    std::unique_ptr<TBoardState> savedState_;
+    SecondsSource previousClock_ = nullptr;
+};
+
+TEST_F(CelebrationWindowTest, CreationSizesStartsLabelsAndTilesOnce) {
+    LoadEnglishTexts(BoardState);
+    Form1->CelebrationRunning = 0;
+    TForm4 form;
+    form.FormCreate();
+
+    EXPECT_EQ(form.width(), 800);
+    EXPECT_EQ(form.height(), 620);
+    EXPECT_TRUE(form.Timer1->Enabled());
+    EXPECT_EQ(form.Timer1->Interval(), 100);
+    EXPECT_EQ(Form1->CelebrationRunning, 1);
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Close"));
+    EXPECT_EQ(form.Busy, 0);
+    ASSERT_TRUE(form.Image1->HasCanvas());
+    const Surface& stage = form.Image1->Canvas();
+    EXPECT_EQ(stage.Width(), 820);
+    EXPECT_EQ(stage.Height(), 600);
+    EXPECT_TRUE(stage.Image() == TiledStage(form));
+    // The photo's tiles cover 800 columns; the stage's last 20 stay white.
+    EXPECT_EQ(stage.Pixel(800, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(stage.Pixel(819, 599), qRgb(255, 255, 255));
+}
+
+TEST_F(CelebrationWindowTest, ButtonReadsJapaneseCloseWhenJapaneseIsLoaded) {
+    LoadJapaneseTexts(BoardState);
+    TForm4 form;
+    form.FormCreate();
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("終了"));
+}
+
+struct TickCase {
+    const char* name;
+    int seconds;
+    int drawnX;  // RandomBelow(s + 941) + 30
+    int x;       // after folding values past 600 back
+    int size;
+};
+
+class CelebrationTickTest : public CelebrationWindowTest,
+                            public testing::WithParamInterface<TickCase> {};
+
+TEST_P(CelebrationTickTest, StampsTheSquareTheDrawsGive) {
+    const TickCase& c = GetParam();
+    auto form = QuietWindow();
+    const uint64_t seed = SeedDrawing(c.seconds, c.drawnX);
+    const int y = ValueOf(NextState(NextState(seed))) % 300;
+    FakeClock::Seconds = c.seconds;
+    Rtl::RandSeed = seed;
+
+    form->Timer1Timer();
+
+    EXPECT_EQ(FakeClock::Reads, 1);
+    EXPECT_EQ(FakeClock::SeedWhenRead, seed) << "the seconds are read before anything is drawn";
+    EXPECT_EQ(Rtl::RandSeed, NextState(NextState(seed))) << "exactly two values are drawn";
+    Surface expected(820, 600);
+    ::TileBackground(expected, form->Image4->GetPicture());
+    ::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), c.x, y, c.size);
+    EXPECT_TRUE(form->Image1->Canvas().Image() == expected.Image())
+        << "flower expected at (" << c.x << ", " << y << "), size " << c.size;
+    EXPECT_EQ(form->Busy, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, CelebrationTickTest,
+                         testing::Values(TickCase{"SmallestAtLeftEdge", 0, 30, 30, 10},
+                                         TickCase{"Drawn600Stays", 0, 600, 600, 200},
+                                         TickCase{"Drawn601Folds", 0, 601, 201, 67},
+                                         TickCase{"HighestAtSecondZero", 0, 970, 570, 190},
+                                         TickCase{"LargestOnlyAtSecond59", 59, 1029, 629, 209},
+                                         TickCase{"FoldedAtSecond59", 59, 700, 300, 100}),
+                         [](const testing::TestParamInfo<TickCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(CelebrationWindowTest, FlowersPileUpAndAreNeverErased) {
+    auto form = QuietWindow();
+    FakeClock::Seconds = 59;
+    Surface expected(820, 600);
+    ::TileBackground(expected, form->Image4->GetPicture());
+    // Overlapping squares, the second pasted over the first.
+    const struct {
+        int drawnX, x, size;
+    } ticks[] = {{1000, 600, 200}, {1029, 629, 209}, {630, 230, 76}};
+    for (const auto& tick : ticks) {
+        const uint64_t seed = SeedDrawing(59, tick.drawnX);
+        const int y = ValueOf(NextState(NextState(seed))) % 300;
+        Rtl::RandSeed = seed;
+        form->Timer1Timer();
+        ::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), tick.x, y,
+                      tick.size);
+    }
+    EXPECT_TRUE(form->Image1->Canvas().Image() == expected.Image());
+}
+
+TEST_F(CelebrationWindowTest, BusyTickDoesNothing) {
+    auto form = QuietWindow();
+    form->Busy = 1;
+    Rtl::RandSeed = 12345;
+    form->Timer1Timer();
+    EXPECT_EQ(Rtl::RandSeed, 12345u);
+    EXPECT_EQ(FakeClock::Reads, 0);
+    EXPECT_EQ(form->Busy, 1);
+    EXPECT_TRUE(form->Image1->Canvas().Image() == TiledStage(*form));
+}
+
+TEST_F(CelebrationWindowTest, TickArrivingWhileATickDrawsIsDropped) {
+    auto form = QuietWindow();
+    FakeClock::Seconds = 0;
+    const uint64_t seed = SeedDrawing(0, 600);
+    Rtl::RandSeed = seed;
+    // The clock is read while Busy is already set; a tick delivered at that moment must not draw.
+    int nestedBusy = -1;
+    FakeClock::OnRead = [&] {
+        FakeClock::OnRead = nullptr;
+        nestedBusy = form->Busy;
+        form->Timer1Timer();
+    };
+    form->Timer1Timer();
+    EXPECT_EQ(nestedBusy, 1);
+    EXPECT_EQ(FakeClock::Reads, 1);
+    EXPECT_EQ(Rtl::RandSeed, NextState(NextState(seed)));
+    EXPECT_EQ(form->Busy, 0);
+}
+
+TEST_F(CelebrationWindowTest, TimerKeepsPastingAfterTheWindowIsClosed) {
+    TForm4 form;
+    form.FormCreate();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ClickOn(form.Button1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Timer1->Enabled());
+    const QImage tiled = TiledStage(form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(form.Image1->Canvas().Image() == tiled); }, 3000))
+        << "no flower was pasted on the hidden stage";
+}
+
+struct MoveCase {
+    const char* name;
+    QSize client;
+    QPoint where;
+    bool closes;
+};
+
+class CelebrationMoveTest : public CelebrationWindowTest,
+                            public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(CelebrationMoveTest, OnlyTheWindowsOwnBackgroundCloses) {
+    const MoveCase& c = GetParam();
+    auto form = QuietWindow();
+    form->resize(c.client);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    MoveOver(form.get(), c.where);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->isVisible(), !c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, CelebrationMoveTest,
+    testing::Values(MoveCase{"StageMiddle", {800, 620}, {400, 300}, false},
+                    MoveCase{"StageLastVisiblePixel", {800, 620}, {799, 599}, false},
+                    MoveCase{"Button", {800, 620}, {770, 570}, false},
+                    MoveCase{"StripBelowStageLeft", {800, 620}, {0, 600}, true},
+                    MoveCase{"StripBelowStageRight", {800, 620}, {799, 619}, true},
+                    MoveCase{"EnlargedStageHiddenColumns", {900, 700}, {815, 100}, false},
+                    MoveCase{"EnlargedButtonBeyondOldEdge", {900, 700}, {802, 570}, false},
+                    MoveCase{"EnlargedRightOfStage", {900, 700}, {850, 100}, true},
+                    MoveCase{"EnlargedBelowStage", {900, 700}, {100, 680}, true}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+struct DragCase {
+    const char* name;
+    QPoint pressAt;
+    Qt::MouseButton button;
+    QPoint moveTo;
+    bool closes;
+};
+
+class CelebrationDragTest : public CelebrationWindowTest,
+                            public testing::WithParamInterface<DragCase> {};
+
+// With a button held, movement belongs to whatever was pressed: the stage and the button keep
+// it, only a press on the window's own background lets the window hear it.
+TEST_P(CelebrationDragTest, MovementWithAButtonHeldClosesOnlyFromTheBackground) {
+    const DragCase& c = GetParam();
+    auto form = QuietWindow();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QWindow* window = form->windowHandle();
+    QTest::mousePress(window, c.button, {}, c.pressAt);
+    QTest::mouseMove(window, c.moveTo);
+    const bool visibleWhileHeld = form->isVisible();
+    QTest::mouseRelease(window, c.button, {}, c.moveTo);
+    EXPECT_EQ(visibleWhileHeld, !c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, CelebrationDragTest,
+    testing::Values(DragCase{"LeftOnStage", {400, 300}, Qt::LeftButton, {420, 310}, false},
+                    DragCase{"RightOnStage", {400, 300}, Qt::RightButton, {420, 310}, false},
+                    DragCase{"RightOnButton", {760, 570}, Qt::RightButton, {770, 572}, false},
+                    DragCase{"LeftInStrip", {100, 610}, Qt::LeftButton, {120, 612}, true}),
+    [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CelebrationWindowTest, TimerThatCannotStartSkipsTheRestOfCreation) {
+    LoadEnglishTexts(BoardState);
+    Form1->CelebrationRunning = 0;
+    const int boxesBefore = Application->ErrorBoxesShown();
+    QString boxText, boxTitle;
+    ModalSteps steps;
+    steps.Then([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return false;
+        boxText = box->text();
+        boxTitle = box->windowTitle();
+        box->accept();
+        return true;
+    });
+    steps.Start();
+    TTimer::FailNextStart();
+    TForm4 form;
+    form.FormCreate();
+
+    EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
+    EXPECT_EQ(boxText, QStringLiteral("Not enough timers available"));
+    EXPECT_EQ(boxTitle, QStringLiteral("Sorimba"));
+    EXPECT_EQ(form.width(), 800) << "the client size comes before the timer";
+    EXPECT_EQ(form.height(), 620);
+    EXPECT_FALSE(form.Timer1->Enabled());
+    EXPECT_EQ(Form1->CelebrationRunning, 0);
+    EXPECT_TRUE(form.Button1->text().isEmpty());
+    EXPECT_FALSE(form.Image1->HasCanvas());
+
+    // Still a window that opens and closes as usual.
+    ModalSteps close;
+    close.Then([&](QWidget* modal) {
+        if (modal != &form) return false;
+        ClickOn(form.Button1);
+        return true;
+    });
+    close.Start();
+    form.ShowModal();
+    EXPECT_TRUE(close.Finished());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Image1->HasCanvas());
+}
+
+// Drawing that fails on every flower.
+class FailingStage : public TForm4 {
+public:
+    int Attempts = 0;
+    void StampFlower(int, int, int) override {
+        ++Attempts;
+        throw std::runtime_error("drawing failed");
+    }
+};
+
+TEST_F(CelebrationWindowTest, FailedTickShowsOneBoxAndStopsTheFlowers) {
+    const int boxesBefore = Application->ErrorBoxesShown();
+    QString boxText;
+    ModalSteps steps;
+    steps.Then([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return false;
+        boxText = box->text();
+        // Let a few ticks arrive while the box is open.
+        QTest::qWait(350);
+        box->accept();
+        return true;
+    });
+    steps.Start();
+    FailingStage form;
+    form.FormCreate();
+    int ticks = 0;
+    form.Timer1->OnTimer = [&] {
+        ++ticks;
+        form.Timer1Timer();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Finished(); }, 5000));
+    const int ticksAtClose = ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAtClose + 3; }, 3000));
+
+    EXPECT_EQ(boxText, QStringLiteral("drawing failed"));
+    EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
+    EXPECT_EQ(form.Attempts, 1);
+    EXPECT_EQ(form.Busy, 1);
+    EXPECT_TRUE(form.Timer1->Enabled());
+    EXPECT_TRUE(form.Image1->Canvas().Image() == TiledStage(form));
+}
+
+}  // namespace
