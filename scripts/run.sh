@@ -2,8 +2,19 @@
 # Starts the built game.
 set -euo pipefail
 build=${1:-build}
-if [ ! -x "$build/windows/sorimba" ]; then
-  echo "Everything that exists so far is built, but the game window is not built yet: there is nothing to start." >&2
+program="$build/windows/sorimba"
+if [ ! -x "$program" ]; then
+  echo "The game is not built: $program is missing. Build it with 'make run' or 'make build'." >&2
   exit 1
 fi
-exec "$build/windows/sorimba"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat >&2 <<MESSAGE
+Sorimba is a desktop game and needs a display, but none is set (neither DISPLAY nor
+WAYLAND_DISPLAY). Run 'make run' from a terminal on your desktop, or start the game
+on a virtual display:
+
+    xvfb-run -a $program
+MESSAGE
+  exit 2
+fi
+exec "$program"
