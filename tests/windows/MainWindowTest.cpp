@@ -15,6 +15,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "Form4.h"
+#include "Picture.h"
 #include "StartedProgram.h"
 #include "WindowDriver.h"
 
@@ -97,6 +98,20 @@ TEST_F(MainWindow, StartsAtItsPlaceWithBothScrollBarsOverTheLargePlaySurface) {
     EXPECT_EQ(Form1->size(), QSize(330 + Form1->verticalScrollBar()->width(),
                                    330 + Form1->horizontalScrollBar()->height()));
     EXPECT_EQ(Form1->Client()->size(), QSize(1000, 800));
+}
+
+TEST_F(MainWindow, WindowsCarryTheProgramAndDialogIcons) {
+    const QImage program = QImage(Pictures::MainIcon).convertToFormat(QImage::Format_ARGB32);
+    const QImage dialog = QImage(Pictures::DialogIcon).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(program.isNull());
+    ASSERT_NE(program, dialog);
+    auto iconOf = [](QWidget* window) {
+        return window->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(iconOf(Form1), program);
+    EXPECT_EQ(iconOf(Form2), dialog);
+    // The about box has no icon of its own and shows the program's.
+    EXPECT_EQ(iconOf(AboutBox), program);
 }
 
 struct Placement {
