@@ -11,7 +11,8 @@ void MaskedStamp(Surface& surface, const TRect& rect, const Picture& mask, const
 TRect MarkRect(const TBoardState& state, int row, int col);
 
 void DrawBoard(Surface& surface, const Picture& board, const TBoardState& state);
-void StampMark(Surface& surface, const Picture& mask, const Picture& mark, const TBoardState& state);
+void StampMark(Surface& surface, const Picture& mask, const Picture& mark,
+               const TBoardState& state);
 void StampPressedCell(Surface& surface, const Picture& mask, const Picture& mark,
                       const TBoardState& state);
 void StampFlower(Surface& surface, const Picture& mask, const Picture& flower, int x, int y,
