@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <cstdint>
@@ -11,10 +12,10 @@
 #include "Clock.h"
 #include "Form1.h"
 #include "Form4.h"
-#include "ModalSteps.h"
 #include "Random.h"
 #include "Stamps.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST_F(CelebrationWindowTest, TimerKeepsPastingAfterTheWindowIsClosed) {
     form.FormCreate();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ClickOn(form.Button1);
+    Click(form.Button1);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.Timer1->Enabled());
     const QImage tiled = TiledStage(form);
@@ -235,7 +236,7 @@ TEST_P(CelebrationMoveTest, OnlyTheWindowsOwnBackgroundCloses) {
     form->resize(c.client);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    MoveOver(form.get(), c.where);
+    MoveTo(form.get(), c.where);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->isVisible(), !c.closes);
 }
@@ -292,19 +293,22 @@ TEST_F(CelebrationWindowTest, TimerThatCannotStartSkipsTheRestOfCreation) {
     Form1->CelebrationRunning = 0;
     const int boxesBefore = Application->ErrorBoxesShown();
     QString boxText, boxTitle;
-    ModalSteps steps;
-    steps.Then([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) return false;
-        boxText = box->text();
-        boxTitle = box->windowTitle();
-        box->accept();
-        return true;
-    });
-    steps.Start();
-    TTimer::FailNextStart();
     TForm4 form;
-    form.FormCreate();
+    {
+        ModalScript steps;
+        steps.Then([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return false;
+            boxText = box->text();
+            boxTitle = box->windowTitle();
+            box->accept();
+            return true;
+        });
+        TTimer::FailNextStart();
+        form.FormCreate();
+        EXPECT_TRUE(steps.Done());
+        EXPECT_TRUE(steps.Unexpected().isEmpty()) << steps.Unexpected().join(", ").toStdString();
+    }
 
     EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
     EXPECT_EQ(boxText, QStringLiteral("Not enough timers available"));
@@ -317,15 +321,15 @@ TEST_F(CelebrationWindowTest, TimerThatCannotStartSkipsTheRestOfCreation) {
     EXPECT_FALSE(form.Image1->HasCanvas());
 
     // Still a window that opens and closes as usual.
-    ModalSteps close;
+    ModalScript close;
     close.Then([&](QWidget* modal) {
         if (modal != &form) return false;
-        ClickOn(form.Button1);
+        Click(form.Button1);
         return true;
     });
-    close.Start();
     form.ShowModal();
-    EXPECT_TRUE(close.Finished());
+    EXPECT_TRUE(close.Done());
+    EXPECT_TRUE(close.Unexpected().isEmpty());
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.Image1->HasCanvas());
 }
@@ -343,17 +347,18 @@ public:
 TEST_F(CelebrationWindowTest, FailedTickShowsOneBoxAndStopsTheFlowers) {
     const int boxesBefore = Application->ErrorBoxesShown();
     QString boxText;
-    ModalSteps steps;
+    QElapsedTimer boxOpen;
+    ModalScript steps;
     steps.Then([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) return false;
-        boxText = box->text();
         // Let a few ticks arrive while the box is open.
-        QTest::qWait(350);
+        if (!boxOpen.isValid()) boxOpen.start();
+        if (boxOpen.elapsed() < 350) return false;
+        boxText = box->text();
         box->accept();
         return true;
     });
-    steps.Start();
     FailingStage form;
     form.FormCreate();
     int ticks = 0;
@@ -361,10 +366,11 @@ TEST_F(CelebrationWindowTest, FailedTickShowsOneBoxAndStopsTheFlowers) {
         ++ticks;
         form.Timer1Timer();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Finished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Done(); }, 5000));
     const int ticksAtClose = ticks;
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAtClose + 3; }, 3000));
 
+    EXPECT_TRUE(steps.Unexpected().isEmpty()) << "a second box opened";
     EXPECT_EQ(boxText, QStringLiteral("drawing failed"));
     EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
     EXPECT_EQ(form.Attempts, 1);

@@ -9,8 +9,8 @@
 #include "Form1.h"
 #include "Form3.h"
 #include "Form4.h"
-#include "ModalSteps.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ protected:
     }
 
     // A step that acts once the completion dialog is the modal window.
-    ModalSteps::Step OnDialog(std::function<void()> act) {
+    ModalScript::Step OnDialog(std::function<void()> act) {
         return [this, act](QWidget* modal) {
             if (modal != dialog_.get()) return false;
             act();
@@ -52,12 +52,12 @@ protected:
         };
     }
     // A step that closes the newest celebration window by its button once it shows.
-    static ModalSteps::Step CloseCelebration(std::vector<TForm4*>* seen = nullptr) {
+    static ModalScript::Step CloseCelebration(std::vector<TForm4*>* seen = nullptr) {
         return [seen](QWidget* modal) {
             auto* form = qobject_cast<TForm4*>(modal);
             if (form == nullptr) return false;
             if (seen) seen->push_back(form);
-            ClickOn(form->Button1);
+            Click(form->Button1);
             return true;
         };
     }
@@ -105,36 +105,38 @@ TEST_F(CompletionDialogTest, ReturnButtonAppearsWithTheFirstPresentAndStays) {
     bool returnShownAtFirst = true;
     bool returnShownAfterPresent = false;
     bool openAfterEscape = false;
-    ModalSteps first;
-    first
-        .Then(OnDialog([&] {
-            returnShownAtFirst = dialog_->Button2->isVisible();
-            // The first showing ends only by the frame's close box, not by Escape.
-            QTest::keyClick(dialog_->windowHandle(), Qt::Key_Escape);
-            openAfterEscape = dialog_->isVisible();
-            ClickOn(dialog_->Button1);
-        }))
-        .Then(CloseCelebration())
-        .Then(OnDialog([&] {
-            returnShownAfterPresent = dialog_->Button2->isVisible();
-            dialog_->close();
-        }));
-    first.Start();
-    dialog_->ShowModal();
-    ASSERT_TRUE(first.Finished()) << "timed out: " << first.TimedOut();
+    {
+        ModalScript first;
+        first
+            .Then(OnDialog([&] {
+                returnShownAtFirst = dialog_->Button2->isVisible();
+                // The first showing ends only by the frame's close box, not by Escape.
+                QTest::keyClick(dialog_->windowHandle(), Qt::Key_Escape);
+                openAfterEscape = dialog_->isVisible();
+                Click(dialog_->Button1);
+            }))
+            .Then(CloseCelebration())
+            .Then(OnDialog([&] {
+                returnShownAfterPresent = dialog_->Button2->isVisible();
+                dialog_->close();
+            }));
+        dialog_->ShowModal();
+        ASSERT_TRUE(first.Done());
+        EXPECT_TRUE(first.Unexpected().isEmpty()) << first.Unexpected().join(", ").toStdString();
+    }
     EXPECT_FALSE(returnShownAtFirst);
     EXPECT_TRUE(openAfterEscape);
     EXPECT_TRUE(returnShownAfterPresent);
 
     bool returnShownAtSecond = false;
-    ModalSteps second;
+    ModalScript second;
     second.Then(OnDialog([&] {
         returnShownAtSecond = dialog_->Button2->isVisible();
-        ClickOn(dialog_->Button2);
+        Click(dialog_->Button2);
     }));
-    second.Start();
     dialog_->ShowModal();
-    ASSERT_TRUE(second.Finished());
+    ASSERT_TRUE(second.Done());
+    EXPECT_TRUE(second.Unexpected().isEmpty());
     EXPECT_TRUE(returnShownAtSecond);
     EXPECT_FALSE(dialog_->isVisible());
 }
@@ -142,18 +144,18 @@ TEST_F(CompletionDialogTest, ReturnButtonAppearsWithTheFirstPresentAndStays) {
 TEST_F(CompletionDialogTest, EachPresentMakesANewWindowAndForm4NamesTheNewest) {
     std::vector<TForm4*> shown;
     bool dialogShowingBetween = false;
-    ModalSteps steps;
-    steps.Then(OnDialog([&] { ClickOn(dialog_->Button1); }))
+    ModalScript steps;
+    steps.Then(OnDialog([&] { Click(dialog_->Button1); }))
         .Then(CloseCelebration(&shown))
         .Then(OnDialog([&] {
             dialogShowingBetween = dialog_->isVisible();
-            ClickOn(dialog_->Button1);
+            Click(dialog_->Button1);
         }))
         .Then(CloseCelebration(&shown))
-        .Then(OnDialog([&] { ClickOn(dialog_->Button2); }));
-    steps.Start();
+        .Then(OnDialog([&] { Click(dialog_->Button2); }));
     dialog_->ShowModal();
-    ASSERT_TRUE(steps.Finished());
+    ASSERT_TRUE(steps.Done());
+    EXPECT_TRUE(steps.Unexpected().isEmpty());
 
     EXPECT_TRUE(dialogShowingBetween);
     ASSERT_EQ(shown.size(), 2u);
@@ -181,27 +183,27 @@ TEST_F(CompletionDialogTest, EnglishFromTheVeryFirstShowing) {
     BoardState.Play[Slot::PressCounted] = 0;
 
     QString label, present, ret, close;
-    ModalSteps steps;
+    ModalScript steps;
     steps
         .Then(OnDialog([&] {
             label = dialog_->Label1->text();
             present = dialog_->Button1->text();
             ret = dialog_->Button2->text();
-            ClickOn(dialog_->Button1);
+            Click(dialog_->Button1);
         }))
         .Then([&](QWidget* modal) {
             auto* form = qobject_cast<TForm4*>(modal);
             if (form == nullptr) return false;
             close = form->Button1->text();
-            ClickOn(form->Button1);
+            Click(form->Button1);
             return true;
         })
-        .Then(OnDialog([&] { ClickOn(dialog_->Button2); }));
-    steps.Start();
+        .Then(OnDialog([&] { Click(dialog_->Button2); }));
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-    MoveOver(Form1->Image3, QPoint(100, 100));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Finished(); }, 5000));
+    MoveTo(Form1->Image3, QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Done(); }, 5000));
+    EXPECT_TRUE(steps.Unexpected().isEmpty());
 
     Form3 = startupDialog;
     Form1->English = savedEnglish;
