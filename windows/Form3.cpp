@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Cp932.h"
+#include "Fonts.h"
 #include "Form4.h"
 #include "Picture.h"
 #include "Texts.h"
@@ -13,16 +14,10 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-QFont Mincho(int pixels) {
-    QFont font(QStringLiteral("ＭＳ 明朝"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int height) {
     auto* button = new QPushButton(parent);
     button->setGeometry(left, top, width, height);
-    button->setFont(Mincho(12));
+    button->setFont(MinchoFont(12));
     // Not tab stops; a click may still focus them.
     button->setFocusPolicy(Qt::ClickFocus);
     button->setAutoDefault(false);
@@ -35,14 +30,14 @@ QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int heigh
 TForm3::TForm3() {
     setWindowTitle(QStringLiteral("Sorimba"));
     setWindowIcon(QIcon(Pictures::DialogIcon));
-    setFont(Mincho(12));
+    setFont(MinchoFont(12));
     move(192, 107);
     resize(315, 100);
 
     Label1 = new QLabel(this);
     Label1->move(40, 24);
     Label1->resize(11, 21);
-    Label1->setFont(Mincho(21));
+    Label1->setFont(MinchoFont(21));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setAutoFillBackground(true);
     QPalette palette = Label1->palette();

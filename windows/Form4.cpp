@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Clock.h"
 #include "Cp932.h"
+#include "Fonts.h"
 #include "Form1.h"
 #include "Random.h"
 #include "Stamps.h"
@@ -29,9 +30,7 @@ TImage* MakeHolder(QWidget* parent, int left, int top, const QString& picture) {
 TForm4::TForm4() {
     setWindowTitle(QStringLiteral("Sorimba"));
     setWindowIcon(QIcon(Pictures::DialogIcon));
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(PGothicFont(12));
     move(192, 113);
     // The layout's size; creation replaces it by the client size the stage is meant for.
     resize(879, 649);

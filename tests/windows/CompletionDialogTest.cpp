@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QTest>
 #include <memory>
@@ -88,7 +89,9 @@ TEST_F(CompletionDialogTest, LooksAsLaidOut) {
     EXPECT_EQ(d.Label1->palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_TRUE(d.Label1->autoFillBackground());
     EXPECT_TRUE(d.Label1->alignment() & Qt::AlignVCenter);
+    EXPECT_EQ(QFontInfo(d.Label1->font()).family(), QStringLiteral("IPAMincho"));
     for (QPushButton* button : {d.Button1, d.Button2}) {
+        EXPECT_EQ(QFontInfo(button->font()).family(), QStringLiteral("IPAMincho"));
         EXPECT_EQ(button->font().pixelSize(), 12);
         EXPECT_FALSE(button->focusPolicy() & Qt::TabFocus) << "buttons are not tab stops";
         EXPECT_FALSE(button->autoDefault());
