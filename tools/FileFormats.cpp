@@ -281,6 +281,21 @@ void PutChunk(Bytes& out, const char* type, const Bytes& body) {
 
 }  // namespace
 
+RgbaImage IconPixels(const IconImage& icon) {
+    const IndexedImage& colours = icon.colours;
+    RgbaImage image{colours.width, colours.height,
+                    std::vector<std::uint8_t>(colours.pixels.size() * 4)};
+    for (std::size_t i = 0; i < colours.pixels.size(); ++i) {
+        if (icon.transparent[i]) continue;  // transparent black, as a PNG reader expects
+        const Color8 c = colours.palette[colours.pixels[i]];
+        image.pixels[4 * i + 0] = c.r;
+        image.pixels[4 * i + 1] = c.g;
+        image.pixels[4 * i + 2] = c.b;
+        image.pixels[4 * i + 3] = 255;
+    }
+    return image;
+}
+
 Bytes EncodePng(const RgbaImage& image) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;

@@ -29,6 +29,10 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels;  // 4 bytes a pixel
 };
 
+// The icon's own pixels in full colour: each one its palette colour, fully transparent where the
+// mask says so. The 16 x 16 program icon goes into the icon theme in this form.
+RgbaImage IconPixels(const IconImage& icon);
+
 // A PNG of 8-bit RGBA. The deflate stream is our own (fixed Huffman codes, greedy matching), so
 // the bytes depend on nothing but the pixels.
 Bytes EncodePng(const RgbaImage& image);

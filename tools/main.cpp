@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
         {"about.bmp", [] { return EncodeBmp8(DrawAboutPicture()); }},
         {"mainicon.ico", [] { return EncodeIco4(DrawIcon(IconKind::Main)); }},
         {"dialogicon.ico", [] { return EncodeIco4(DrawIcon(IconKind::Dialog)); }},
+        {"icons/sorimba-16.png", [] { return EncodePng(IconPixels(DrawIcon(IconKind::Main))); }},
         {"icons/sorimba-48.png", [] { return EncodePng(DrawIconRgba(IconKind::Main, 48)); }},
         {"icons/sorimba-64.png", [] { return EncodePng(DrawIconRgba(IconKind::Main, 64)); }},
         {"icons/sorimba-128.png", [] { return EncodePng(DrawIconRgba(IconKind::Main, 128)); }},

@@ -97,6 +97,32 @@ TEST(MainIcon, IsTheFlowerOnTheBoardGreenWithRoundedCorners) {
     EXPECT_GT(green, 20);
 }
 
+// The icon theme's 16 x 16 icon is the program icon itself, so the menu and the window show the
+// same picture.
+TEST(ThemeIcon16, IsTheMainIconPixelForPixel) {
+    QImage icon;
+    ASSERT_TRUE(icon.load(Pictures::MainIcon));
+    QImage png;
+    ASSERT_TRUE(png.load(QStringLiteral(SORIMBA_RESOURCES_DIR "/icons/sorimba-16.png")));
+    ASSERT_EQ(png.size(), QSize(16, 16));
+    icon = icon.convertToFormat(QImage::Format_ARGB32);
+    png = png.convertToFormat(QImage::Format_ARGB32);
+    int transparent = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QRgb want = icon.pixel(x, y);
+            const QRgb got = png.pixel(x, y);
+            if (qAlpha(want) == 0) {
+                ++transparent;
+                EXPECT_EQ(qAlpha(got), 0) << x << "," << y;
+            } else {
+                EXPECT_EQ(got, want) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(transparent, 0);
+}
+
 // The launcher icons are one drawing at four sizes: each bigger one, shrunk to the next, looks
 // like it.
 TEST(LauncherIcons, AreTheSameDrawingAtEverySize) {

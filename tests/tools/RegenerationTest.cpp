@@ -20,6 +20,7 @@ const QStringList GeneratedFiles = {
     "about.bmp",
     "mainicon.ico",
     "dialogicon.ico",
+    "icons/sorimba-16.png",
     "icons/sorimba-48.png",
     "icons/sorimba-64.png",
     "icons/sorimba-128.png",
