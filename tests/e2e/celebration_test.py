@@ -11,7 +11,9 @@ helpers of play_test.py; run under dbus-run-session with Debian's /usr/bin/pytho
 
 import argparse
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -84,8 +86,19 @@ def open_completion(screen, player, main, known):
     return wait_for("the completion dialog", lambda: new_window(screen, "Sorimba", known))
 
 
+def private_runtime_dir():
+    """Gives this session's accessibility bus a socket of its own. The bus launcher puts it
+    under XDG_RUNTIME_DIR, or at one fixed path in the home directory when that is unset, so
+    that two sessions running side by side would otherwise share, and steal, one socket."""
+    runtime = tempfile.mkdtemp(prefix="sorimba-e2e-")
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    run("dbus-update-activation-environment", "XDG_RUNTIME_DIR=" + runtime)
+    return runtime
+
+
 def celebrate(args):
     photo = load_picture(os.path.join(args.pictures, "background.bmp"))
+    runtime = private_runtime_dir()
     screen = Screen(args.out)
     player = None
     try:
@@ -190,6 +203,7 @@ def celebrate(args):
             player.process.kill()
             player.process.wait()
         screen.close()
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 def main():
