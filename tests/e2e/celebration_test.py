@@ -13,7 +13,6 @@ import argparse
 import os
 import shutil
 import sys
-import tempfile
 import time
 
 # Importing the shared helpers must leave no bytecode behind in the source tree.
@@ -23,7 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pyatspi  # noqa: E402
 
 from play_test import (Failure, Player, Screen, cell_point, check, controls,  # noqa: E402
-                       descendants, extents, load_picture, pixels, run, showing, wait_for)
+                       descendants, extents, load_picture, pixels, private_runtime_dir, run,
+                       showing, wait_for)
 
 STAGE = (800, 600)  # the part of the 820 x 600 stage inside the client width
 
@@ -86,16 +86,6 @@ def open_completion(screen, player, main, known):
     run("xdotool", "mousemove", "--sync", "--window", main, "150", "150")
     run("xdotool", "mousemove", "--sync", "--window", main, "160", "160")
     return wait_for("the completion dialog", lambda: new_window(screen, "Sorimba", known))
-
-
-def private_runtime_dir():
-    """Gives this session's accessibility bus a socket of its own. The bus launcher puts it
-    under XDG_RUNTIME_DIR, or at one fixed path in the home directory when that is unset, so
-    that two sessions running side by side would otherwise share, and steal, one socket."""
-    runtime = tempfile.mkdtemp(prefix="sorimba-e2e-")
-    os.environ["XDG_RUNTIME_DIR"] = runtime
-    run("dbus-update-activation-environment", "XDG_RUNTIME_DIR=" + runtime)
-    return runtime
 
 
 def celebrate(args):

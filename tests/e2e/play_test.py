@@ -8,8 +8,10 @@ has pyatspi. Exits non-zero on the first failed check; screenshots are kept in -
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -30,6 +32,16 @@ def check(condition, message):
 
 def run(*args, text=True):
     return subprocess.run(args, check=True, capture_output=True, text=text).stdout
+
+
+def private_runtime_dir():
+    """Gives this session's accessibility bus a socket of its own. The bus launcher puts it
+    under XDG_RUNTIME_DIR, or at one fixed path in the home directory when that is unset, so
+    that two sessions running side by side would otherwise share, and steal, one socket."""
+    runtime = tempfile.mkdtemp(prefix="sorimba-e2e-")
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    run("dbus-update-activation-environment", "XDG_RUNTIME_DIR=" + runtime)
+    return runtime
 
 
 def wait_for(what, probe, timeout=10.0, interval=0.05):
@@ -283,6 +295,7 @@ def cell_point(cell, scale):
 def play(args):
     pictures = {name: load_picture(os.path.join(args.pictures, name + ".bmp"))
                 for name in ("board", "markmask", "mark")}
+    runtime = private_runtime_dir()
     screen = Screen(args.out)
     player = None
     try:
@@ -388,6 +401,7 @@ def play(args):
             player.process.kill()
             player.process.wait()
         screen.close()
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 def main():
