@@ -1,0 +1,67 @@
+# The Debian package: `cpack -G DEB` in the build directory gives sorimba_<version>_<arch>.deb.
+# What goes into it is what `cmake --install` puts under the prefix: the program, the desktop
+# entry, the AppStream metainfo, the icons (their rules sit beside the files in resources/ and
+# windows/) and the package's own documents below.
+include(GNUInstallDirs)
+
+set(SORIMBA_HOMEPAGE "https://github.com/sorimba/sorimba")
+set(SORIMBA_MAINTAINER "Sorimba developers <developers@sorimba.org>")
+
+# Debian wants the copyright notice, the changelog (gzipped, for a native package) and the manual
+# page of every program in /usr/bin. gzip -n leaves out the name and time stamp, so the package
+# comes out the same on every build.
+set(SORIMBA_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/sorimba)
+find_program(SORIMBA_GZIP gzip REQUIRED)
+set(SORIMBA_GZIPPED)
+foreach(document changelog sorimba.6)
+  set(gzipped ${CMAKE_CURRENT_BINARY_DIR}/packaging/${document}.gz)
+  add_custom_command(
+    OUTPUT ${gzipped}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
+    COMMAND ${SORIMBA_GZIP} -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/${document} > ${gzipped}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${document}
+    VERBATIM)
+  list(APPEND SORIMBA_GZIPPED ${gzipped})
+endforeach()
+add_custom_target(sorimba_package_documents ALL DEPENDS ${SORIMBA_GZIPPED})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+              ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${SORIMBA_PACKAGE_DOCDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/sorimba.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sorimba)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Sorimba")
+set(CPACK_PACKAGE_CONTACT "${SORIMBA_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic drill game for children")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SORIMBA_MAINTAINER}")
+# Education rather than games: Debian keeps the programs of its games section in /usr/games, and
+# Sorimba belongs in /usr/bin like any other desktop program.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SORIMBA_HOMEPAGE}")
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Sorimba shows a 10 x 10 board of the numbers 1 to 100. The player takes numbers
+off the board one after another: each one is added to the running result when
+the result is smaller, and subtracted otherwise. Taking every number with the
+result back at 0 clears the board, with a congratulation and a window full of
+flowers.
+.
+The interface is in Japanese and English.")
+# The libraries come from the binary; the fonts are looked up by name at run time, so no tool
+# can find them. The windows' Japanese fonts are metric stand-ins from the IPA families.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
+# Qt falls back to X11 (XWayland) without it, so it is recommended rather than required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+include(CPack)

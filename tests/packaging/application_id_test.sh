@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The desktop knows the program by one id: the desktop entry's and the metainfo's file names, the
+# icon name, the metainfo's id and launchable, and the name the program gives the toolkit.
+set -euo pipefail
+source_dir=$1
+id=org.sorimba.Sorimba
+desktop=$source_dir/resources/desktop/$id.desktop
+metainfo=$source_dir/resources/desktop/$id.metainfo.xml
+status=0
+expect() {
+  if [ "$2" != "$3" ]; then
+    echo "FAIL $1: '$2', expected '$3'"
+    status=1
+  else
+    echo "ok   $1: $2"
+  fi
+}
+attribute() { python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.argv[1]).find(sys.argv[2]).get(sys.argv[3]))' "$metainfo" "$1" "$2"; }
+value() { sed -n "s/^$1=//p" "$desktop"; }
+xml() { python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.argv[1]).findtext(sys.argv[2]))' "$metainfo" "$1"; }
+
+expect "desktop entry Icon" "$(value Icon)" "$id"
+expect "desktop entry Exec" "$(value Exec)" "sorimba"
+expect "desktop entry Name" "$(value Name)" "Sorimba"
+expect "desktop entry Categories" "$(value Categories)" "Education;Game;KidsGame;"
+expect "desktop entry has a Japanese comment" "$(value 'Comment\[ja\]' | wc -l)" "1"
+expect "metainfo id" "$(xml id)" "$id"
+expect "metainfo launchable" "$(xml launchable)" "$id.desktop"
+expect "metainfo binary" "$(xml provides/binary)" "$(value Exec)"
+expect "metainfo release" "$(attribute releases/release version)" "1.0.3.3"
+expect "metainfo content rating" "$(attribute content_rating type)" "oars-1.1"
+expect "metainfo content attributes other than none" \
+  "$(python3 -c 'import sys, xml.etree.ElementTree as t
+print(len([a for a in t.parse(sys.argv[1]).iter("content_attribute") if a.text != "none"]))' "$metainfo")" "0"
+expect "metainfo Japanese summary" "$(grep -c '<summary xml:lang="ja">' "$metainfo")" "1"
+expect "names the program gives the toolkit as its desktop file" \
+  "$(grep -rhoE 'setDesktopFileName\(QStringLiteral\("[^"]*"\)\)' "$source_dir/windows" |
+     sed 's/.*("\(.*\)").*/\1/' | sort -u | tr '\n' ' ')" "$id "
+# Every screenshot the metainfo names is a committed file of the size it declares.
+while read -r url width height; do
+  file=$source_dir/docs/screenshots/${url##*/}
+  expect "screenshot ${url##*/}" "$(identify -format '%wx%h' "$file" 2>/dev/null || echo missing)" "${width}x$height"
+  case $url in https://*/docs/screenshots/*) ;; *) expect "screenshot address" "$url" "https://.../docs/screenshots/..." ;; esac
+done < <(python3 -c 'import sys, xml.etree.ElementTree as t
+for i in t.parse(sys.argv[1]).iter("image"): print(i.text.strip(), i.get("width"), i.get("height"))' "$metainfo")
+exit $status

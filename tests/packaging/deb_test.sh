@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Debian package from CPack: its name and version, its dependencies (the libraries from the
+# binary, the fonts by name, Qt's Wayland plugin recommended), exactly the installed files, a
+# hardened program, and lintian with no errors.
+set -euo pipefail
+build_dir=$1
+expected_list=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL $1"; exit 1; }
+
+(cd "$build_dir" && cpack -G DEB -B "$out" --config "$build_dir/CPackConfig.cmake") >"$out/cpack.log" 2>&1 ||
+  { cat "$out/cpack.log"; fail "cpack -G DEB"; }
+deb=$(find "$out" -maxdepth 1 -name '*.deb')
+[ "$(echo "$deb" | wc -l)" = 1 ] && [ -n "$deb" ] || fail "expected one .deb, got: $deb"
+echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes, Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB"
+dpkg-deb -f "$deb"
+echo
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = sorimba ] || fail "Package is $(field Package)"
+[ "$(field Version)" = 1.0.3.3 ] || fail "Version is $(field Version)"
+[ "$(field Section)" = education ] || fail "Section is $(field Section)"
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)'"
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for needed in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libqt6gui6 libqt6core6 \
+              libc6 libstdc++6; do
+  grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed"
+done
+echo "ok   Depends: the fonts and the libraries the binary links; Recommends: qt6-wayland"
+
+packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+diff <(echo "$packed") <(LC_ALL=C sort "$expected_list") ||
+  fail "the package's files differ from $expected_list (< packed, > expected)"
+echo "ok   holds exactly the $(wc -l <"$expected_list") expected files under /usr"
+
+dpkg-deb -x "$deb" "$out/root"
+echo "--- hardening-check on the packed program"
+/usr/bin/python3 "$(dirname "$0")/hardening_check.py" "$out/root/usr/bin/sorimba" "$build_dir" || fail "hardening"
+
+echo "--- lintian"
+lintian --fail-on error --no-tag-display-limit --display-info "$deb" || fail "lintian reports errors"
+echo "ok   lintian reports no errors"

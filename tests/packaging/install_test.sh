@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch root: exactly the expected files, the program hardened as
+# Debian builds its packages, icons of the sizes their folders name, and the installed menu
+# entry's command starting the game on a display of its own.
+set -euo pipefail
+build_dir=$1
+expected_list=$2
+root=$(mktemp -d)
+server=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+fail() { echo "FAIL $1"; exit 1; }
+
+DESTDIR=$root cmake --install "$build_dir" --prefix /usr >"$root.log" 2>&1 || { cat "$root.log"; fail "cmake --install"; }
+rm -f "$root.log"
+prefix=$root/usr
+
+installed=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
+if ! diff <(echo "$installed") <(LC_ALL=C sort "$expected_list"); then
+  fail "the installed files differ from $expected_list (< installed, > expected)"
+fi
+echo "ok   installs exactly the $(wc -l <"$expected_list") expected files"
+
+echo "--- hardening-check on the installed program"
+/usr/bin/python3 "$(dirname "$0")/hardening_check.py" "$prefix/bin/sorimba" "$build_dir" || fail "hardening"
+echo "ok   the installed program is hardened"
+
+for icon in "$prefix"/share/icons/hicolor/*/apps/org.sorimba.Sorimba.png; do
+  folder=$(basename "$(dirname "$(dirname "$icon")")")
+  size=$(identify -format '%wx%h' "$icon")
+  [ "$size" = "$folder" ] || fail "$icon is $size"
+done
+echo "ok   every icon has the size its folder names"
+
+desktop=$prefix/share/applications/org.sorimba.Sorimba.desktop
+desktop-file-validate "$desktop" | grep -E "error:|warning:" && fail "the installed desktop entry"
+# The menu's command: the Exec line without field codes, found on the PATH as a menu finds it.
+command=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')
+[ -n "$command" ] || fail "no Exec line"
+
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$root/display" 2>/dev/null &
+server=$!
+for _ in $(seq 100); do grep -q . "$root/display" 2>/dev/null && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$root/display")"
+[ "$DISPLAY" != ":" ] || fail "Xvfb did not start"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+PATH="$prefix/bin:$PATH" $command &
+game=$!
+window=""
+for _ in $(seq 150); do
+  window=$(xdotool search --onlyvisible --name '^Sorimba$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$game" 2>/dev/null || fail "'$command' ended before showing a window"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window named Sorimba appeared after starting '$command'"
+[ "$(readlink -f /proc/$game/exe)" = "$(readlink -f "$prefix/bin/sorimba")" ] ||
+  fail "the menu entry started $(readlink -f /proc/$game/exe), not the installed program"
+echo "ok   the menu entry's '$command' starts the installed game: window $window"
+xprop -id "$window" WM_CLASS _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID 2>/dev/null || true
