@@ -43,8 +43,8 @@ private:
 
 namespace {
 
-// Sizes of the original layout were given with the Windows frame of the time around the client
-// area: 8-pixel borders and a caption bar reaching 30 pixels above the client area.
+// The layout's outer sizes include a frame of 8-pixel borders and a caption bar reaching 30 pixels
+// above the client area.
 constexpr int FrameWidth = 16;
 constexpr int FrameHeight = 38;
 

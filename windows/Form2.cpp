@@ -15,7 +15,7 @@ TForm2::TForm2() {
     setWindowTitle(QStringLiteral("Sorimba設定入力画面"));
     setWindowIcon(QIcon(Pictures::DialogIcon));
     setFont(PGothicFont(12));
-    // An outer size of 199 × 243 around the client area, with the Windows frame of the time.
+    // An outer size of 199 × 243, less a frame of 8-pixel borders and a 30-pixel caption bar.
     move(192, 107);
     resize(183, 205);
 

@@ -175,6 +175,16 @@ TEST_F(MainWindow, TabRunsFromTheResultBoxThroughTheFourButtons) {
     }
 }
 
+TEST_F(MainWindow, EnterOnTheFocusedZoomButtonZooms) {
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    EXPECT_EQ(BoardState.Scale, 1) << "Enter in the result box pressed a button";
+    Form1->Button2->setFocus();
+    QTest::keyClick(Form1->Button2, Qt::Key_Return);
+    EXPECT_EQ(BoardState.Scale, 2);
+}
+
 TEST_F(MainWindow, TakingSevenHundredAndFiftyShowsTheRunningResultAndMarksOnRelease) {
     struct Move {
         int cell;

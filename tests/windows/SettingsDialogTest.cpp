@@ -80,8 +80,20 @@ TEST_F(SettingsDialog, LiesWhereTheLayoutPutsIt) {
             EXPECT_GE(item.top(), Form2->RadioGroup1->Button(i - 1)->geometry().bottom());
         }
     }
-    EXPECT_FALSE(Form2->Button1->autoDefault());
-    EXPECT_FALSE(Form2->Button2->autoDefault());
+}
+
+TEST_F(SettingsDialog, EnterPressesOnlyTheFocusedButton) {
+    Form2->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+    const bool random = Form2->CheckBox1->isChecked();
+    Form2->CheckBox1->setFocus();
+    QTest::keyClick(Form2->CheckBox1, Qt::Key_Return);
+    EXPECT_TRUE(Form2->isVisible()) << "Enter on a check box closed the dialog";
+    EXPECT_EQ(Form2->CheckBox1->isChecked(), random);
+
+    Form2->Button2->setFocus();
+    QTest::keyClick(Form2->Button2, Qt::Key_Return);
+    EXPECT_FALSE(Form2->isVisible());
 }
 
 TEST_F(SettingsDialog, TabOrderStartsWithOkAndEndsWithTheLanguageBox) {
