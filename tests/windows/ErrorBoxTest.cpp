@@ -87,4 +87,53 @@ TEST_F(Lifecycle, WindowsAreCreatedInTheirOrderAndDestroyedNewestFirst) {
     EXPECT_EQ(destroyed, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
 }
 
+// Two boards celebrated: the main window's closing stops only the newest celebration's timer,
+// and at the end the windows made during play go first, newest first, then the start-up ones.
+TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
+    std::vector<TForm4*> celebrations;
+    for (int round = 0; round < 2; ++round) {
+        ModalScript script;
+        script
+            .Then([](QWidget* modal) {
+                if (modal != Form3) return false;
+                Click(Form3->Button1);
+                return true;
+            })
+            .Then([&celebrations](QWidget* modal) {
+                auto* form = qobject_cast<TForm4*>(modal);
+                if (form == nullptr) return false;
+                celebrations.push_back(form);
+                Click(form->Button1);
+                return true;
+            })
+            .Then([](QWidget* modal) {
+                if (modal != Form3) return false;
+                Click(Form3->Button2);
+                return true;
+            });
+        Form3->ShowModal();
+        ASSERT_TRUE(script.Done());
+    }
+    ASSERT_EQ(celebrations.size(), 2u);
+    TForm4* startup = qobject_cast<TForm4*>(Application->OwnedForms()[3]);
+    ASSERT_NE(startup, nullptr);
+    ASSERT_EQ(Form4, celebrations[1]);
+
+    Form1->close();
+    EXPECT_FALSE(celebrations[1]->Timer1->Enabled());
+    EXPECT_TRUE(celebrations[0]->Timer1->Enabled());
+    EXPECT_TRUE(startup->Timer1->Enabled());
+
+    std::vector<QWidget*> expected = {celebrations[1], celebrations[0], AboutBox, startup,
+                                      Form3,           Form2,           Form1};
+    std::vector<QWidget*> destroyed;
+    for (QWidget* window : expected) {
+        QObject::connect(window, &QObject::destroyed,
+                         [&destroyed, window] { destroyed.push_back(window); });
+    }
+    delete Application;
+    ASSERT_EQ(Application, nullptr);
+    EXPECT_EQ(destroyed, expected);
+}
+
 }  // namespace
