@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSORIMBA_WERROR=ON
 endif
 
-.PHONY: all deps test-deps configure build run test
+.PHONY: all deps test-deps configure build run test test-sanitize
 
 all: build
 
@@ -28,3 +28,15 @@ run: build
 test: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The unit, window and monkey tests once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build directory of their own; any finding fails its test. The
+# end-to-end and packaging tests look at the program as it is shipped and stay with `make test`.
+SANITIZE_BUILD ?= build-asan
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+test-sanitize: test-deps
+	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DSORIMBA_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^(e2e|packaging)\.'

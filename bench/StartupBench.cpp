@@ -1,0 +1,193 @@
+// Start-up of the game against the empty window: from the fork of the process to its first
+// painted frame, and the peak resident memory the kernel counted for it, both programs
+// alternated in one run, on the offscreen platform and on an X server of its own (Xvfb). Prints
+// medians and the game's ratio and difference to the empty window; it never passes or fails.
+//
+//   sorimba_bench_startup [--runs N]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+    double milliseconds = 0;
+    double peakMiB = 0;
+};
+
+struct Program {
+    const char* name;
+    const char* path;
+    std::vector<Sample> samples;
+};
+
+long long Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+// The environment of this process with the given variables replaced or added.
+std::vector<std::string> Environment(const std::vector<std::string>& overrides) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable(*entry);
+        const std::string name = variable.substr(0, variable.find('='));
+        const bool replaced =
+            std::any_of(overrides.begin(), overrides.end(),
+                        [&](const std::string& o) { return o.rfind(name + "=", 0) == 0; });
+        if (!replaced) result.push_back(variable);
+    }
+    result.insert(result.end(), overrides.begin(), overrides.end());
+    return result;
+}
+
+bool RunOnce(const char* path, const std::vector<std::string>& environment, Sample& sample) {
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(path), nullptr};
+
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    const long long started = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        execve(path, argv, envp.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const size_t at = text.find("first-paint ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return false;
+    const long long painted = std::atoll(text.c_str() + at + 12);
+    sample.milliseconds = static_cast<double>(painted - started) / 1e6;
+    sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return true;
+}
+
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const double index = q * static_cast<double>(values.size() - 1);
+    const auto low = static_cast<size_t>(index);
+    const size_t high = std::min(low + 1, values.size() - 1);
+    return values[low] + (values[high] - values[low]) * (index - static_cast<double>(low));
+}
+
+std::vector<double> Field(const std::vector<Sample>& samples, double Sample::*field) {
+    std::vector<double> values;
+    for (const Sample& s : samples) values.push_back(s.*field);
+    return values;
+}
+
+// An X server of our own; its display number arrives on a pipe once it is ready.
+pid_t StartXvfb(std::string& display) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        const std::string fd = std::to_string(ready[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    char c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) return -1;
+    display = ":" + number;
+    return pid;
+}
+
+void Measure(const char* platform, const std::vector<std::string>& environment,
+             std::vector<Program>& programs, int runs) {
+    for (Program& program : programs) {
+        program.samples.clear();
+        // Warm the caches (fonts, libraries) the same for both.
+        Sample warm;
+        for (int i = 0; i < 3; ++i) RunOnce(program.path, environment, warm);
+    }
+    for (int run = 0; run < runs; ++run) {
+        // Alternated, and the order swapped every run, so that drift touches both alike.
+        for (size_t k = 0; k < programs.size(); ++k) {
+            Program& program = programs[run % 2 == 0 ? k : programs.size() - 1 - k];
+            Sample sample;
+            if (RunOnce(program.path, environment, sample)) {
+                program.samples.push_back(sample);
+            } else {
+                std::fprintf(stderr, "%s: %s did not report a first paint\n", platform,
+                             program.name);
+            }
+        }
+    }
+    std::printf("\n%s, %d runs each, alternated\n", platform, runs);
+    std::printf("  %-14s %12s %18s %14s\n", "", "median ms", "quartiles ms", "peak RSS MiB");
+    for (const Program& program : programs) {
+        if (program.samples.empty()) return;
+        const auto ms = Field(program.samples, &Sample::milliseconds);
+        const auto mib = Field(program.samples, &Sample::peakMiB);
+        std::printf("  %-14s %12.1f %8.1f .. %6.1f %14.1f\n", program.name, Quantile(ms, 0.5),
+                    Quantile(ms, 0.25), Quantile(ms, 0.75), Quantile(mib, 0.5));
+    }
+    const double emptyMs = Quantile(Field(programs[0].samples, &Sample::milliseconds), 0.5);
+    const double gameMs = Quantile(Field(programs[1].samples, &Sample::milliseconds), 0.5);
+    const double emptyMiB = Quantile(Field(programs[0].samples, &Sample::peakMiB), 0.5);
+    const double gameMiB = Quantile(Field(programs[1].samples, &Sample::peakMiB), 0.5);
+    std::printf("  start-up ratio %.2f (target <= 1.15); peak memory %+.1f MiB (target <= +8)\n",
+                gameMs / emptyMs, gameMiB - emptyMiB);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 30;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    std::vector<Program> programs = {{"empty window", SORIMBA_BENCH_EMPTY_WINDOW, {}},
+                                     {"sorimba", SORIMBA_BENCH_PROGRAM, {}}};
+    const std::string preload = std::string("LD_PRELOAD=") + SORIMBA_BENCH_PROBE;
+    std::printf("start-up to the first painted frame, from fork; peak memory from wait4\n");
+
+    Measure("offscreen", Environment({"QT_QPA_PLATFORM=offscreen", preload}), programs, runs);
+
+    std::string display;
+    const pid_t xvfb = StartXvfb(display);
+    if (xvfb <= 0) {
+        std::printf("\nxcb: Xvfb did not start; no figures\n");
+        return 0;
+    }
+    Measure(("xcb on Xvfb " + display).c_str(),
+            Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, preload}), programs, runs);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    return 0;
+}

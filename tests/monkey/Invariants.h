@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+#include "BoardState.h"
+
+// The rules the board record keeps whatever the player does. Empty when every rule holds,
+// otherwise the first one found broken, with the values that break it.
+std::string BrokenInvariant(const TBoardState& state);
