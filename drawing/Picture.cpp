@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include <QFile>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -22,6 +23,12 @@ QImage ToRgb32(const QImage& image) {
 Picture::Picture(QImage image) : image_(ToRgb32(image)) {}
 
 Picture Picture::Load(const QString& path) {
+    // Each window holds its own pictures, but the pixels are shared: a QImage is shared until
+    // written to, and nothing draws into a picture. Eleven celebration windows ticking then read
+    // one flower, which stays in the processor's caches, instead of eleven; and every window
+    // made in play costs half a megabyte less.
+    static std::map<QString, Picture> loaded;
+    if (const auto known = loaded.find(path); known != loaded.end()) return known->second;
     if (!QFile::exists(path)) {
         throw std::runtime_error("Picture " + path.toStdString() + " is missing.");
     }
@@ -29,5 +36,5 @@ Picture Picture::Load(const QString& path) {
     if (image.isNull()) {
         throw std::runtime_error("Picture " + path.toStdString() + " cannot be read.");
     }
-    return Picture(std::move(image));
+    return loaded.emplace(path, Picture(std::move(image))).first->second;
 }

@@ -1,10 +1,7 @@
 #include "Stamps.h"
 
 void MaskedStamp(Surface& surface, const TRect& rect, const Picture& mask, const Picture& picture) {
-    surface.SetCopyMode(CopyMode::SrcErase);
-    surface.StretchDraw(rect, mask);
-    surface.SetCopyMode(CopyMode::SrcInvert);
-    surface.StretchDraw(rect, picture);
+    surface.MaskedStretchDraw(rect, mask, picture);
 }
 
 TRect MarkRect(const TBoardState& state, int row, int col) {

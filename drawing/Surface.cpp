@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <type_traits>
 #include <vector>
 
@@ -81,30 +82,134 @@ void BlitRows(const Span& span, const QImage& source, uchar* dstBits, qsizetype 
     }
 }
 
+// Where the target rectangle meets a surface of the given size, and how its pixels find their
+// source; false when nothing of the picture lands on the surface.
+bool Clip(const TRect& rect, const Picture& picture, int width, int height, Span& span) {
+    const int64_t dw = int64_t{rect.Right} - rect.Left;
+    const int64_t dh = int64_t{rect.Bottom} - rect.Top;
+    span.x0 = std::max(rect.Left, 0);
+    span.x1 = std::min(rect.Right, width);
+    span.y0 = std::max(rect.Top, 0);
+    span.y1 = std::min(rect.Bottom, height);
+    if (picture.IsEmpty() || dw <= 0 || dh <= 0 || span.x0 >= span.x1 || span.y0 >= span.y1) {
+        return false;
+    }
+    span.left = rect.Left;
+    span.top = rect.Top;
+    span.dw = dw;
+    span.dh = dh;
+    span.sw = picture.Width();
+    span.sh = picture.Height();
+    return true;
+}
+
+// A masked stamp's two passes give ((m & ~d) ^ p) | Opaque for mask pixel m, picture pixel p
+// and surface pixel d, since SrcErase gives (m & ~d) | Opaque and SrcInvert then (p ^ that) |
+// Opaque. Where m is black that is p whatever d was, and where m and p are both white it is d
+// again: the stamp leaves those pixels alone. What is left of each source row is cut into runs.
+struct Run {
+    int first;
+    int last;   // exclusive
+    bool copy;  // mask black: the picture's pixel; otherwise the full combination
+};
+using RowRuns = std::vector<std::vector<Run>>;
+
+const RowRuns& RunsOf(const QImage& mask, const QImage& picture) {
+    // Worked out once for each pair of pictures stamped with, a few per window; the program has
+    // one thread.
+    static std::map<std::pair<qint64, qint64>, RowRuns> known;
+    auto [entry, added] = known.try_emplace({mask.cacheKey(), picture.cacheKey()});
+    if (!added) return entry->second;
+    RowRuns& rows = entry->second;
+    rows.resize(static_cast<size_t>(mask.height()));
+    const int width = mask.width();
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* m = reinterpret_cast<const uint32_t*>(mask.constScanLine(y));
+        const auto* p = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
+        std::vector<Run>& runs = rows[static_cast<size_t>(y)];
+        for (int x = 0; x < width; ++x) {
+            const bool untouched = m[x] == 0xFFFFFFFFu && p[x] == 0xFFFFFFFFu;
+            if (untouched) continue;
+            const bool copy = (m[x] & 0x00FFFFFFu) == 0;
+            if (!runs.empty() && runs.back().last == x && runs.back().copy == copy) {
+                runs.back().last = x + 1;
+            } else {
+                runs.push_back(Run{x, x + 1, copy});
+            }
+        }
+    }
+    return rows;
+}
+
+void BlitMasked(const Span& span, const QImage& mask, const QImage& picture, uchar* dstBits,
+                qsizetype dstStride) {
+    const RowRuns& rows = RunsOf(mask, picture);
+    const int count = span.x1 - span.x0;
+    const int firstColumn = static_cast<int>(span.x0 - span.left);
+    // The source column of each target pixel, and for each source column the first target
+    // pixel that takes it or a later one; both measured from the full target rectangle.
+    static thread_local std::vector<int> columns;
+    static thread_local std::vector<int> firstTaking;
+    columns.resize(static_cast<size_t>(count));
+    firstTaking.assign(static_cast<size_t>(span.sw) + 1, count);
+    for (int i = count - 1; i >= 0; --i) {
+        const int column = static_cast<int>((firstColumn + i) * int64_t{span.sw} / span.dw);
+        columns[static_cast<size_t>(i)] = column;
+        firstTaking[static_cast<size_t>(column)] = i;
+    }
+    // Columns no target pixel takes start where the next taken one does.
+    for (int column = span.sw - 1; column >= 0; --column) {
+        firstTaking[static_cast<size_t>(column)] = std::min(
+            firstTaking[static_cast<size_t>(column)], firstTaking[static_cast<size_t>(column) + 1]);
+    }
+    const int* column = columns.data();
+    for (int y = span.y0; y < span.y1; ++y) {
+        const int sy = static_cast<int>((y - span.top) * span.sh / span.dh);
+        const auto* m = reinterpret_cast<const uint32_t*>(mask.constScanLine(sy));
+        const auto* p = reinterpret_cast<const uint32_t*>(picture.constScanLine(sy));
+        auto* dst = reinterpret_cast<uint32_t*>(dstBits + y * dstStride) + span.x0;
+        for (const Run& run : rows[static_cast<size_t>(sy)]) {
+            const int from = firstTaking[static_cast<size_t>(run.first)];
+            const int to = firstTaking[static_cast<size_t>(run.last)];
+            if (run.copy) {
+                for (int i = from; i < to; ++i) dst[i] = p[column[i]];
+            } else {
+                for (int i = from; i < to; ++i) {
+                    dst[i] = ((m[column[i]] & ~dst[i]) ^ p[column[i]]) | Opaque;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : pixels_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
-    pixels_.fill(0xFFFFFFFFu);
+    : pixels_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {}
+
+void Surface::Reveal(int bottom) const {
+    bottom = std::min(bottom, Height());
+    if (bottom <= whiteFrom_) return;
+    const qsizetype stride = pixels_.bytesPerLine();
+    std::memset(pixels_.bits() + whiteFrom_ * stride, 0xFF,
+                static_cast<size_t>((bottom - whiteFrom_) * stride));
+    whiteFrom_ = bottom;
+}
+
+const QImage& Surface::Image() const {
+    Reveal(Height());
+    return pixels_;
+}
+
+QRgb Surface::Pixel(int x, int y) const {
+    if (y >= whiteFrom_ && y < Height() && x >= 0 && x < Width()) return 0xFFFFFFFFu;
+    return pixels_.pixel(x, y);
 }
 
 void Surface::StretchDraw(const TRect& rect, const Picture& picture) {
-    const int64_t dw = int64_t{rect.Right} - rect.Left;
-    const int64_t dh = int64_t{rect.Bottom} - rect.Top;
     Span span{};
-    span.x0 = std::max(rect.Left, 0);
-    span.x1 = std::min(rect.Right, Width());
-    span.y0 = std::max(rect.Top, 0);
-    span.y1 = std::min(rect.Bottom, Height());
-    const bool visible = !picture.IsEmpty() && !pixels_.isNull() && dw > 0 && dh > 0 &&
-                         span.x0 < span.x1 && span.y0 < span.y1;
-    if (visible) {
-        span.left = rect.Left;
-        span.top = rect.Top;
-        span.dw = dw;
-        span.dh = dh;
-        span.sw = picture.Width();
-        span.sh = picture.Height();
+    if (!pixels_.isNull() && Clip(rect, picture, Width(), Height(), span)) {
+        Reveal(span.y1);
         uchar* bits = pixels_.bits();
         const qsizetype stride = pixels_.bytesPerLine();
         switch (mode_) {
@@ -120,6 +225,27 @@ void Surface::StretchDraw(const TRect& rect, const Picture& picture) {
         }
     }
     if (changed_) changed_();
+}
+
+void Surface::MaskedStretchDraw(const TRect& rect, const Picture& mask, const Picture& picture) {
+    if (mask.Width() != picture.Width() || mask.Height() != picture.Height()) {
+        SetCopyMode(CopyMode::SrcErase);
+        StretchDraw(rect, mask);
+        SetCopyMode(CopyMode::SrcInvert);
+        StretchDraw(rect, picture);
+        return;
+    }
+    Span span{};
+    if (!pixels_.isNull() && Clip(rect, mask, Width(), Height(), span)) {
+        Reveal(span.y1);
+        BlitMasked(span, mask.Image(), picture.Image(), pixels_.bits(), pixels_.bytesPerLine());
+    }
+    mode_ = CopyMode::SrcInvert;
+    // Once for each pass, as the passes one by one would.
+    if (changed_) {
+        changed_();
+        changed_();
+    }
 }
 
 void Surface::Draw(int x, int y, const Picture& picture) {
