@@ -6,8 +6,10 @@ namespace {
 
 int LocalSeconds() {
     std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    return local ? local->tm_sec : 0;
+    // localtime_r, not localtime: glibc's localtime looks at the time zone file again on every
+    // call, a system call on every tick of every celebration window.
+    std::tm local{};
+    return localtime_r(&now, &local) != nullptr ? local.tm_sec : 0;
 }
 
 SecondsSource Source = LocalSeconds;
