@@ -6,7 +6,10 @@ const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString Mincho = QStringLiteral("ＭＳ 明朝");
 
 QFont FontOf(const QString& family, int pixels) {
-    QFont font(family);
+    // Asked for by the name of the font that stands in. The Windows name finds it through the
+    // substitution too, but only after a fontconfig search for each script of each font: some
+    // milliseconds of every start-up.
+    QFont font(QFont::substitute(family));
     font.setPixelSize(pixels);
     return font;
 }

@@ -123,10 +123,13 @@ TForm1::TForm1() {
 
     Image4 = PictureHolder(client_, 0, 0, Pictures::Mark);
 
-    Edit1 = new QLineEdit(QStringLiteral("Edit1"), client_);
+    // The text comes after the font: a line edit lays its text out at once, and in the default
+    // font that would load a font the window never shows.
+    Edit1 = new QLineEdit(client_);
     Edit1->setGeometry(104, 0, 60, 35);
     Edit1->setReadOnly(true);
     Edit1->setFont(PGothicFont(27));
+    Edit1->setText(QStringLiteral("Edit1"));
     QPalette resultColours = Edit1->palette();
     resultColours.setColor(QPalette::Text, resultColours.color(QPalette::Highlight));
     Edit1->setPalette(resultColours);

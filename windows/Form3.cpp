@@ -53,8 +53,9 @@ TForm3::TForm3() {
 
 void TForm3::FormCreate() {
     Application->Guard([this] {
+        // Sized to its text when it is shown: measuring it now would load the Mincho font
+        // during start-up, for a dialog that may never open.
         Label1->setText(FromCp932(TextSlot(BoardState, 7)));
-        Label1->adjustSize();
         Button1->setText(FromCp932(TextSlot(BoardState, 8)));
         Button2->setText(FromCp932(TextSlot(BoardState, 9)));
         Button2->setVisible(false);
