@@ -1,13 +1,26 @@
-// The yardstick for the game's start-up: the least a Qt Widgets program does to put a window
-// of the main window's size on the screen.
+// The yardsticks for the game's start-up: the least a Qt Widgets program does to put a window
+// of the main window's size on the screen; and, with --text, the same window showing one
+// Japanese caption in the game's font, which is what any window with text pays on top for the
+// font configuration, the font and the text layout.
 #include <QApplication>
+#include <QFont>
+#include <QLabel>
 #include <QWidget>
+#include <cstring>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Empty"));
     window.resize(330, 330);
+    if (argc > 1 && std::strcmp(argv[1], "--text") == 0) {
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setPixelSize(12);
+        window.setFont(font);
+        auto* caption = new QLabel(QStringLiteral("計算結果"), &window);
+        caption->move(46, 12);
+        caption->adjustSize();
+    }
     window.show();
     return application.exec();
 }

@@ -1,13 +1,15 @@
 // The heaviest handlers of the real windows, created as the program creates them, on the
 // offscreen platform: the restart at double size with ten numbers kept (a 480 x 480 board copy
 // and 90 stamps), the zoom in and out with every cell taken (a board copy and 100 stamps each),
-// and one celebration tick that pastes the largest flower (209 x 209). The "/Painted" variants
-// also let the event loop paint what the handler changed.
+// and one celebration tick that pastes the largest flower (209 x 209); and the ticks of eleven
+// hidden celebration windows in turn, as they come when the program idles after ten
+// celebrations. The "/Painted" variants also let the event loop paint what the handler changed.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTest>
 #include <cstdint>
+#include <vector>
 
 #include "Application.h"
 #include "Clock.h"
@@ -82,8 +84,31 @@ void CelebrationTickLargestFlower(benchmark::State& state) {
     SetSecondsSource(nullptr);
 }
 
+// The idle program after ten celebrations: eleven hidden windows, each ticking in turn with the
+// draws the generator gives, so that every tick meets a stage the others have pushed out of the
+// caches.
+void CelebrationTicksInElevenWindows(benchmark::State& state) {
+    static std::vector<TForm4*> windows;
+    if (windows.empty()) {
+        windows.push_back(Form4);
+        for (int i = 0; i < 10; ++i) windows.push_back(new TForm4());
+        for (TForm4* window : windows) {
+            if (window != Form4) window->FormCreate();
+            window->Timer1->SetEnabled(false);
+        }
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        TForm4* window = windows[next];
+        next = (next + 1) % windows.size();
+        window->Busy = 0;
+        window->Timer1Timer();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(CelebrationTicksInElevenWindows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RestartMagnifiedCountTen)
     ->ArgName("Painted")
     ->Arg(0)

@@ -3,7 +3,10 @@
 // alternated in one run, on the offscreen platform and on an X server of its own (Xvfb). Prints
 // medians and the game's ratio and difference to the empty window; it never passes or fails.
 //
-//   sorimba_bench_startup [--runs N]
+//   sorimba_bench_startup [--runs N] [--program PATH]
+//
+// A third program, the empty window showing one caption in the game's font, shows how much of
+// the difference any window with text pays for the fonts.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,7 +31,8 @@ struct Sample {
 
 struct Program {
     const char* name;
-    const char* path;
+    std::string path;
+    std::vector<std::string> arguments;
     std::vector<Sample> samples;
 };
 
@@ -53,12 +57,16 @@ std::vector<std::string> Environment(const std::vector<std::string>& overrides) 
     return result;
 }
 
-bool RunOnce(const char* path, const std::vector<std::string>& environment, Sample& sample) {
+bool RunOnce(const Program& program, const std::vector<std::string>& environment, Sample& sample) {
     std::vector<char*> envp;
     for (const std::string& variable : environment)
         envp.push_back(const_cast<char*>(variable.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(path), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program.path.c_str())};
+    for (const std::string& argument : program.arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
 
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return false;
@@ -68,7 +76,7 @@ bool RunOnce(const char* path, const std::vector<std::string>& environment, Samp
         dup2(out[1], STDOUT_FILENO);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDERR_FILENO);
-        execve(path, argv, envp.data());
+        execve(program.path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(out[1]);
@@ -133,14 +141,14 @@ void Measure(const char* platform, const std::vector<std::string>& environment,
         program.samples.clear();
         // Warm the caches (fonts, libraries) the same for both.
         Sample warm;
-        for (int i = 0; i < 3; ++i) RunOnce(program.path, environment, warm);
+        for (int i = 0; i < 3; ++i) RunOnce(program, environment, warm);
     }
     for (int run = 0; run < runs; ++run) {
         // Alternated, and the order swapped every run, so that drift touches both alike.
         for (size_t k = 0; k < programs.size(); ++k) {
             Program& program = programs[run % 2 == 0 ? k : programs.size() - 1 - k];
             Sample sample;
-            if (RunOnce(program.path, environment, sample)) {
+            if (RunOnce(program, environment, sample)) {
                 program.samples.push_back(sample);
             } else {
                 std::fprintf(stderr, "%s: %s did not report a first paint\n", platform,
@@ -149,31 +157,40 @@ void Measure(const char* platform, const std::vector<std::string>& environment,
         }
     }
     std::printf("\n%s, %d runs each, alternated\n", platform, runs);
-    std::printf("  %-14s %12s %18s %14s\n", "", "median ms", "quartiles ms", "peak RSS MiB");
+    std::printf("  %-22s %10s %18s %13s\n", "", "median ms", "quartiles ms", "peak RSS MiB");
+    std::vector<double> ms;
+    std::vector<double> mib;
     for (const Program& program : programs) {
         if (program.samples.empty()) return;
-        const auto ms = Field(program.samples, &Sample::milliseconds);
-        const auto mib = Field(program.samples, &Sample::peakMiB);
-        std::printf("  %-14s %12.1f %8.1f .. %6.1f %14.1f\n", program.name, Quantile(ms, 0.5),
-                    Quantile(ms, 0.25), Quantile(ms, 0.75), Quantile(mib, 0.5));
+        const auto times = Field(program.samples, &Sample::milliseconds);
+        ms.push_back(Quantile(times, 0.5));
+        mib.push_back(Quantile(Field(program.samples, &Sample::peakMiB), 0.5));
+        std::printf("  %-22s %10.1f %8.1f .. %6.1f %13.1f\n", program.name, ms.back(),
+                    Quantile(times, 0.25), Quantile(times, 0.75), mib.back());
     }
-    const double emptyMs = Quantile(Field(programs[0].samples, &Sample::milliseconds), 0.5);
-    const double gameMs = Quantile(Field(programs[1].samples, &Sample::milliseconds), 0.5);
-    const double emptyMiB = Quantile(Field(programs[0].samples, &Sample::peakMiB), 0.5);
-    const double gameMiB = Quantile(Field(programs[1].samples, &Sample::peakMiB), 0.5);
-    std::printf("  start-up ratio %.2f (target <= 1.15); peak memory %+.1f MiB (target <= +8)\n",
-                gameMs / emptyMs, gameMiB - emptyMiB);
+    // The game is the last program; the first is the empty window.
+    const size_t game = programs.size() - 1;
+    for (size_t k = 0; k < game; ++k) {
+        std::printf("  sorimba against %-16s start-up x %.2f, peak memory %+.1f MiB%s\n",
+                    programs[k].name, ms[game] / ms[k], mib[game] - mib[k],
+                    k == 0 ? " (targets: x 1.15, +8 MiB)" : "");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = 30;
+    std::string game = SORIMBA_BENCH_PROGRAM;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+        // Another build of the game, to compare before and after a change.
+        if (std::strcmp(argv[i], "--program") == 0) game = argv[i + 1];
     }
-    std::vector<Program> programs = {{"empty window", SORIMBA_BENCH_EMPTY_WINDOW, {}},
-                                     {"sorimba", SORIMBA_BENCH_PROGRAM, {}}};
+    std::vector<Program> programs = {
+        {"empty window", SORIMBA_BENCH_EMPTY_WINDOW, {}, {}},
+        {"window with a caption", SORIMBA_BENCH_EMPTY_WINDOW, {"--text"}, {}},
+        {"sorimba", game, {}, {}}};
     const std::string preload = std::string("LD_PRELOAD=") + SORIMBA_BENCH_PROBE;
     std::printf("start-up to the first painted frame, from fork; peak memory from wait4\n");
 
