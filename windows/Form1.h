@@ -21,16 +21,18 @@ public:
     void FormCreate();
     bool VisibleAtCreation() const { return true; }
 
-    QLabel* Label1;
-    TImage* Image1;  // board picture holder
-    TImage* Image2;  // mark mask holder
-    TImage* Image3;  // the play surface
-    TImage* Image4;  // mark picture holder
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
+    // Null until the constructor makes them: the scroll area sends its own parts' events to
+    // eventFilter() while the constructor is still running.
+    QLabel* Label1 = nullptr;
+    TImage* Image1 = nullptr;  // board picture holder
+    TImage* Image2 = nullptr;  // mark mask holder
+    TImage* Image3 = nullptr;  // the play surface
+    TImage* Image4 = nullptr;  // mark picture holder
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
 
     int32_t ShowCount = 0;
     int32_t English = 0;
