@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <stdexcept>
+
+#include "Application.h"
+#include "Form1.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "StartedProgram.h"
+#include "Timer.h"
+#include "WindowDriver.h"
+
+// Failures along the paths the player takes: the error box comes once, and the program goes on.
+namespace {
+
+using FailureHandling = StartedProgram;
+
+// Reads the error box and closes it with its one button.
+ModalScript::Step ReadErrorBox(QString& text) {
+    return [&text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return false;
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    };
+}
+
+// Takes the number 7 through the play surface: the board still plays.
+void TakeSeven() { ClickAt(Form1->Image3, QPoint(20 + 6 * 20 + 10, 20 + 10)); }
+
+TEST_F(FailureHandling, PresentWithNoTimerLeftShowsTheErrorThenACelebrationWithoutStage) {
+    auto* startUpCelebration = Form4;
+    const size_t windowsBefore = Application->OwnedForms().size();
+    const int boxesBefore = Application->ErrorBoxesShown();
+    QString error;
+    TForm4* opened = nullptr;
+    bool stageMade = true;
+    QString caption = QStringLiteral("unset");
+    ModalScript script;
+    script.Then(ReadErrorBox(error)).Then([&](QWidget* modal) {
+        opened = qobject_cast<TForm4*>(modal);
+        if (opened == nullptr) return false;
+        stageMade = opened->Image1->HasCanvas();
+        caption = opened->Button1->text();
+        // It closes as any celebration does.
+        Click(opened->Button1);
+        return true;
+    });
+    TTimer::FailNextStart();
+    // The completion dialog's present button, as its click runs it.
+    Form3->Button1Click();
+
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
+    EXPECT_EQ(error, QStringLiteral("Not enough timers available"));
+    EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Form4, opened);
+    EXPECT_EQ(Application->OwnedForms().size(), windowsBefore + 1);
+    EXPECT_FALSE(stageMade) << "the rest of the creation handler is skipped";
+    EXPECT_TRUE(caption.isEmpty());
+    EXPECT_FALSE(opened->isVisible());
+    EXPECT_FALSE(opened->Timer1->Enabled());
+    EXPECT_TRUE(startUpCelebration->Timer1->Enabled());
+    EXPECT_EQ(Form1->CelebrationRunning, 1);
+
+    TakeSeven();
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("7"));
+}
+
+// An error that no handler of the program catches for itself still reaches the application
+// object on its way out of the toolkit's event delivery.
+class ThrowingWidget : public QWidget {
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        throw std::runtime_error("The press went wrong.");
+    }
+};
+
+TEST_F(FailureHandling, AnErrorEscapingEventDeliveryIsShownAndPlayGoesOn) {
+    ThrowingWidget widget;
+    widget.resize(60, 40);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const int boxesBefore = Application->ErrorBoxesShown();
+    QString error;
+    {
+        ModalScript script;
+        script.Then(ReadErrorBox(error));
+        QTest::mouseClick(widget.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 5000));
+        EXPECT_TRUE(script.Unexpected().isEmpty());
+    }
+    EXPECT_EQ(error, QStringLiteral("The press went wrong."));
+    EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
+    widget.hide();
+
+    TakeSeven();
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("7"));
+}
+
+}  // namespace
