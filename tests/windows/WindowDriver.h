@@ -89,8 +89,10 @@ private:
         // Re-armed first: a step may open a nested modal showing and not return for a while.
         Arm(state);
         QWidget* modal = QApplication::activeModalWidget();
-        // Input reaches a window only once it is on the screen.
-        if (modal == nullptr || modal->windowHandle() == nullptr ||
+        // Input reaches a window only once it is on the screen. A loaded machine can fire this
+        // timer while the modal showing is still inside show(), before the widget counts as
+        // visible; a click then would be lost.
+        if (modal == nullptr || !modal->isVisible() || modal->windowHandle() == nullptr ||
             !modal->windowHandle()->isExposed()) {
             return;
         }
