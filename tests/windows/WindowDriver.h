@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Input as the player gives it: through the window, so that the toolkit picks the widget under
 // the pointer and keeps the mouse grab from press to release.
@@ -74,6 +76,8 @@ private:
         std::deque<Step> steps;
         QStringList closed;
         QStringList unexpected;
+        // The windows steps are acting on, outermost first.
+        std::vector<QWidget*> acting;
         int waitedMs = 0;
         bool stopped = false;
     };
@@ -96,6 +100,11 @@ private:
             !modal->windowHandle()->isExposed()) {
             return;
         }
+        // A step's own clicks run the event loop, and this timer with it: the window a step is
+        // acting on stays that step's until it returns, or it would count as one nobody expected.
+        if (std::find(state->acting.begin(), state->acting.end(), modal) != state->acting.end()) {
+            return;
+        }
         if (state->steps.empty() || state->waitedMs > PatienceMs) {
             state->unexpected << modal->windowTitle();
             state->waitedMs = 0;
@@ -104,7 +113,10 @@ private:
         }
         Step step = state->steps.front();
         state->steps.pop_front();
-        if (step(modal)) {
+        state->acting.push_back(modal);
+        const bool acted = step(modal);
+        state->acting.pop_back();
+        if (acted) {
             state->waitedMs = 0;
         } else {
             state->steps.push_front(std::move(step));
