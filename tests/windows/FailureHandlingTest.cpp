@@ -7,6 +7,10 @@
 #include <QWidget>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "Application.h"
 #include "Form1.h"
 #include "Form3.h"
@@ -84,6 +88,13 @@ protected:
 };
 
 TEST_F(FailureHandling, AnErrorEscapingEventDeliveryIsShownAndPlayGoesOn) {
+    // The toolkit's frames have no clean-up for an error passing through them: what they hold
+    // for the widget and the event stays allocated, the reason every handler of the program
+    // catches its own errors. The leak checker is told that this loss is the toolkit's, from
+    // the widget's making on, as the toolkit keeps some of it from its showing.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
     ThrowingWidget widget;
     widget.resize(60, 40);
     widget.show();
@@ -97,6 +108,9 @@ TEST_F(FailureHandling, AnErrorEscapingEventDeliveryIsShownAndPlayGoesOn) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 5000));
         EXPECT_TRUE(script.Unexpected().isEmpty());
     }
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     EXPECT_EQ(error, QStringLiteral("The press went wrong."));
     EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
     widget.hide();
