@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSORIMBA_WERROR=ON
 endif
 
-.PHONY: all deps test-deps configure build run test test-sanitize
+.PHONY: all deps test-deps configure build run test test-sanitize test-memcheck
 
 all: build
 
@@ -29,7 +29,13 @@ run: build
 # timers and a heavily loaded machine can still starve one of them. A fault fails both runs.
 test: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2 -E '^memcheck\.'
+
+# The real program played through under valgrind's memcheck: ten minutes and more on a two-core
+# machine, so it runs on its own rather than in every `make test`.
+test-memcheck: test-deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -R '^memcheck\.'
 
 # The unit, window and monkey tests once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build directory of their own; any finding fails its test. The
