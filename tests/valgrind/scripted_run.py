@@ -25,7 +25,12 @@ def run(*args):
     return subprocess.run(args, check=True, capture_output=True, text=True).stdout
 
 
+STARTED = time.monotonic()
+
+
 def wait_for(what, probe, timeout=180.0):
+    # Where the run is, with the time since it began, so that a slow or stuck run shows where.
+    print("%6.1f s  waiting for %s" % (time.monotonic() - STARTED, what), flush=True)
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
