@@ -1,9 +1,11 @@
 #include "Surface.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -185,43 +187,129 @@ void BlitMasked(const Span& span, const QImage& mask, const QImage& picture, uch
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : pixels_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {}
 
-void Surface::Reveal(int bottom) const {
-    bottom = std::min(bottom, Height());
-    if (bottom <= whiteFrom_) return;
+void Surface::Widen(int right) const {
+    right = std::min(right, width_);
+    if (right <= pixels_.width()) return;
+    // Narrow surfaces are drawn on across most of their width anyway; wide ones grow in steps
+    // that leave room for the board at double size without another move.
+    int columns = width_;
+    if (right <= width_ / 2) columns = std::min(width_, (right + 63) / 64 * 64);
+    QImage wider(columns, height_, QImage::Format_RGB32);
+    if (wider.isNull()) throw std::bad_alloc();
+    const int old = pixels_.width();
+    for (int y = 0; y < writtenRows_; ++y) {
+        uchar* row = wider.scanLine(y);
+        if (old > 0) std::memcpy(row, pixels_.constScanLine(y), static_cast<size_t>(old) * 4);
+        std::memset(row + static_cast<size_t>(old) * 4, 0xFF,
+                    static_cast<size_t>(columns - old) * 4);
+    }
+    pixels_ = std::move(wider);
+}
+
+void Surface::Reveal(int bottom, int right) const {
+    if (width_ == 0 || height_ == 0) return;  // nothing to write, ever
+    bottom = std::min(bottom, height_);
+    if (bottom > writtenRows_) {
+        // The rows about to be written take the waiting copies that reach them, all the way across.
+        const QRect rows(0, writtenRows_, width_, bottom - writtenRows_);
+        for (const Copy& copy : waiting_) {
+            const QRect reached = copy.Area() & rows;
+            if (!reached.isEmpty()) right = std::max(right, reached.right() + 1);
+        }
+    }
+    Widen(right);
+    if (bottom <= writtenRows_) return;
+
     const qsizetype stride = pixels_.bytesPerLine();
-    std::memset(pixels_.bits() + whiteFrom_ * stride, 0xFF,
-                static_cast<size_t>((bottom - whiteFrom_) * stride));
-    whiteFrom_ = bottom;
+    std::memset(pixels_.bits() + writtenRows_ * stride, 0xFF,
+                static_cast<size_t>((bottom - writtenRows_) * stride));
+    for (const Copy& copy : waiting_) {
+        Span span{};
+        if (!Clip(TRect{copy.left, copy.top, copy.left + copy.picture.Width(),
+                        copy.top + copy.picture.Height()},
+                  copy.picture, pixels_.width(), bottom, span)) {
+            continue;
+        }
+        span.y0 = std::max(span.y0, writtenRows_);
+        if (span.y0 < span.y1)
+            BlitRows<SrcCopyOp>(span, copy.picture.Image(), pixels_.bits(), stride);
+    }
+    writtenRows_ = bottom;
+    std::erase_if(waiting_,
+                  [this](const Copy& copy) { return copy.Area().bottom() < writtenRows_; });
+}
+
+// A plain copy at the picture's own size that lands only on rows not written yet does not need
+// writing now: whatever was there is replaced by the picture.
+bool Surface::Waits(const TRect& rect, const Picture& picture) const {
+    return mode_ == CopyMode::SrcCopy && int64_t{rect.Right} - rect.Left == picture.Width() &&
+           int64_t{rect.Bottom} - rect.Top == picture.Height() && rect.Top >= writtenRows_;
 }
 
 const QImage& Surface::Image() const {
-    Reveal(Height());
+    Reveal(height_, width_);
     return pixels_;
 }
 
 QRgb Surface::Pixel(int x, int y) const {
-    if (y >= whiteFrom_ && y < Height() && x >= 0 && x < Width()) return 0xFFFFFFFFu;
-    return pixels_.pixel(x, y);
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return 0;
+    if (y < writtenRows_) return x < pixels_.width() ? pixels_.pixel(x, y) : 0xFFFFFFFFu;
+    for (auto copy = waiting_.rbegin(); copy != waiting_.rend(); ++copy) {
+        if (copy->Area().contains(x, y))
+            return copy->picture.Image().pixel(x - copy->left, y - copy->top);
+    }
+    return 0xFFFFFFFFu;
+}
+
+void Surface::Paint(QPainter& painter, const QRect& area) const {
+    const QRect shown = area & QRect(0, 0, width_, height_);
+    if (shown.isEmpty()) return;
+    const QRect written = shown & QRect(0, 0, pixels_.width(), writtenRows_);
+    if (!written.isEmpty()) painter.drawImage(written, pixels_, written);
+    const QColor white(0xFFFFFFFFu);
+    const QRect besideWritten =
+        shown & QRect(pixels_.width(), 0, width_ - pixels_.width(), writtenRows_);
+    if (!besideWritten.isEmpty()) painter.fillRect(besideWritten, white);
+    const QRect below = shown & QRect(0, writtenRows_, width_, height_ - writtenRows_);
+    if (below.isEmpty()) return;
+    painter.fillRect(below, white);
+    for (const Copy& copy : waiting_) {
+        const QRect target = below & copy.Area();
+        if (!target.isEmpty()) {
+            painter.drawImage(target, copy.picture.Image(),
+                              target.translated(-copy.left, -copy.top));
+        }
+    }
 }
 
 void Surface::StretchDraw(const TRect& rect, const Picture& picture) {
     Span span{};
-    if (!pixels_.isNull() && Clip(rect, picture, Width(), Height(), span)) {
-        Reveal(span.y1);
-        uchar* bits = pixels_.bits();
-        const qsizetype stride = pixels_.bytesPerLine();
-        switch (mode_) {
-            case CopyMode::SrcCopy:
-                BlitRows<SrcCopyOp>(span, picture.Image(), bits, stride);
-                break;
-            case CopyMode::SrcErase:
-                BlitRows<SrcEraseOp>(span, picture.Image(), bits, stride);
-                break;
-            case CopyMode::SrcInvert:
-                BlitRows<SrcInvertOp>(span, picture.Image(), bits, stride);
-                break;
+    if (Clip(rect, picture, Width(), Height(), span)) {
+        if (Waits(rect, picture)) {
+            // A later copy hides an earlier one it covers, so that redrawing a surface that is
+            // not being looked at does not pile up copies.
+            const QRect area = QRect(span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0);
+            std::erase_if(waiting_, [&](const Copy& copy) {
+                return area.contains(copy.Area() & QRect(0, 0, width_, height_));
+            });
+            waiting_.push_back(Copy{rect.Left, rect.Top, picture});
+        } else {
+            Reveal(span.y1, span.x1);
+            uchar* bits = pixels_.bits();
+            const qsizetype stride = pixels_.bytesPerLine();
+            switch (mode_) {
+                case CopyMode::SrcCopy:
+                    BlitRows<SrcCopyOp>(span, picture.Image(), bits, stride);
+                    break;
+                case CopyMode::SrcErase:
+                    BlitRows<SrcEraseOp>(span, picture.Image(), bits, stride);
+                    break;
+                case CopyMode::SrcInvert:
+                    BlitRows<SrcInvertOp>(span, picture.Image(), bits, stride);
+                    break;
+            }
         }
     }
     if (changed_) changed_();
@@ -236,8 +324,8 @@ void Surface::MaskedStretchDraw(const TRect& rect, const Picture& mask, const Pi
         return;
     }
     Span span{};
-    if (!pixels_.isNull() && Clip(rect, mask, Width(), Height(), span)) {
-        Reveal(span.y1);
+    if (Clip(rect, mask, Width(), Height(), span)) {
+        Reveal(span.y1, span.x1);
         BlitMasked(span, mask.Image(), picture.Image(), pixels_.bits(), pixels_.bytesPerLine());
     }
     mode_ = CopyMode::SrcInvert;

@@ -106,10 +106,10 @@ TEST(OneSweepStamp, PicturesOfDifferentSizesTakeTheTwoPasses) {
 TEST(LazyWhite, RowsNeverDrawnOnReadWhiteAndAreWrittenOnlyWhenAskedFor) {
     Surface surface(30, 40);
     surface.Draw(0, 0, Solid(10, 10, Black));
-    EXPECT_EQ(surface.WhiteFrom(), 10);
+    EXPECT_EQ(surface.WrittenRows(), 0) << "a plain copy onto rows never drawn on waits";
     EXPECT_EQ(surface.Pixel(5, 5), Black);
     EXPECT_EQ(surface.Pixel(29, 39), White);
-    EXPECT_EQ(surface.WhiteFrom(), 10) << "reading a pixel writes nothing";
+    EXPECT_EQ(surface.WrittenRows(), 0) << "reading a pixel writes nothing";
 
     QImage expected(30, 40, QImage::Format_RGB32);
     expected.fill(White);
@@ -117,7 +117,7 @@ TEST(LazyWhite, RowsNeverDrawnOnReadWhiteAndAreWrittenOnlyWhenAskedFor) {
         for (int x = 0; x < 10; ++x) expected.setPixel(x, y, Black);
     }
     EXPECT_EQ(surface.Image(), expected);
-    EXPECT_EQ(surface.WhiteFrom(), 40);
+    EXPECT_EQ(surface.WrittenRows(), 40);
 }
 
 TEST(LazyWhite, AStampBelowUnwrittenRowsCombinesWithWhite) {
@@ -139,7 +139,7 @@ TEST(LazyWhite, TheControlPaintsRowsNeverDrawnOnWhite) {
     EXPECT_EQ(shown.pixel(30, 5), Black);
     EXPECT_EQ(shown.pixel(30, 30), White);
     EXPECT_EQ(shown.pixel(59, 49), White);
-    EXPECT_EQ(control->Canvas().WhiteFrom(), 12) << "painting writes nothing into the surface";
+    EXPECT_EQ(control->Canvas().WrittenRows(), 0) << "painting writes nothing into the surface";
 }
 
 TEST(Pictures, APictureLoadedTwiceSharesItsPixels) {
