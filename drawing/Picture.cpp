@@ -1,26 +1,38 @@
 #include "Picture.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QPixmap>
 #include <map>
 #include <stdexcept>
+#include <utility>
+
+#include "Bitmaps.h"
 
 namespace {
 
 // Raster operations work on every bit of a pixel, so the unused top byte must be the same in
 // every picture and on every surface.
-QImage ToRgb32(const QImage& image) {
+QImage ToRgb32(QImage image) {
     if (image.isNull()) return {};
-    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    // Taken by value and moved, an RGB32 picture is set in place instead of copied first.
+    QImage rgb = std::move(image).convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width();
     for (int y = 0; y < rgb.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(rgb.scanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) row[x] |= 0xFF000000u;
+        for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
     }
     return rgb;
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
-Picture::Picture(QImage image) : image_(ToRgb32(image)) {}
+Picture::Picture(QImage image) : image_(ToRgb32(std::move(image))) {}
 
 Picture Picture::Load(const QString& path) {
     // Each window holds its own pictures, but the pixels are shared: a QImage is shared until
@@ -32,9 +44,17 @@ Picture Picture::Load(const QString& path) {
     if (!QFile::exists(path)) {
         throw std::runtime_error("Picture " + path.toStdString() + " is missing.");
     }
-    QImage image(path);
+    // Every built-in picture is a bitmap the tools wrote; QImage would scan the image-format
+    // plugins, and load some, to find that out.
+    QImage image = DecodeBmp(ReadAll(path));
     if (image.isNull()) {
         throw std::runtime_error("Picture " + path.toStdString() + " cannot be read.");
     }
     return loaded.emplace(path, Picture(std::move(image))).first->second;
+}
+
+QIcon LoadIcon(const QString& path) {
+    // QIcon(path) would load the ico plugin for two tiny 16-colour icons.
+    const QImage image = DecodeIco(ReadAll(path));
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }

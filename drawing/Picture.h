@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+class QIcon;
+
 // A built-in picture, held as RGB32 by colour so that raster operations never see palette indices.
 class Picture {
 public:
@@ -19,6 +21,9 @@ public:
 private:
     QImage image_;
 };
+
+// A window icon from an embedded .ico; a null icon if it is missing or unreadable.
+QIcon LoadIcon(const QString& path);
 
 // Resource paths of the built-in pictures.
 namespace Pictures {

@@ -94,7 +94,7 @@ TImage* PictureHolder(QWidget* parent, int left, int top, const QString& path) {
 
 TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Sorimba"));
-    setWindowIcon(QIcon(Pictures::MainIcon));
+    setWindowIcon(LoadIcon(Pictures::MainIcon));
     setFont(PGothicFont(12));
     setFrameShape(QFrame::NoFrame);
     // The keyboard focus belongs to the controls, in their tab order.

@@ -13,7 +13,7 @@ TForm2* Form2 = nullptr;
 
 TForm2::TForm2() {
     setWindowTitle(QStringLiteral("Sorimba設定入力画面"));
-    setWindowIcon(QIcon(Pictures::DialogIcon));
+    setWindowIcon(LoadIcon(Pictures::DialogIcon));
     setFont(PGothicFont(12));
     // An outer size of 199 × 243, less a frame of 8-pixel borders and a 30-pixel caption bar.
     move(192, 107);

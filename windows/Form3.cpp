@@ -29,7 +29,7 @@ QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int heigh
 
 TForm3::TForm3() {
     setWindowTitle(QStringLiteral("Sorimba"));
-    setWindowIcon(QIcon(Pictures::DialogIcon));
+    setWindowIcon(LoadIcon(Pictures::DialogIcon));
     setFont(MinchoFont(12));
     move(192, 107);
     resize(315, 100);

@@ -29,7 +29,7 @@ TImage* MakeHolder(QWidget* parent, int left, int top, const QString& picture) {
 
 TForm4::TForm4() {
     setWindowTitle(QStringLiteral("Sorimba"));
-    setWindowIcon(QIcon(Pictures::DialogIcon));
+    setWindowIcon(LoadIcon(Pictures::DialogIcon));
     setFont(PGothicFont(12));
     move(192, 113);
     // The layout's size; creation replaces it by the client size the stage is meant for.

@@ -15,7 +15,7 @@ void CreateWindows() {
     InstallFontSubstitutes();
     Application->SetTitle(QStringLiteral("Sorimba"));
     // Windows without an icon of their own, the about box and the error box, show the program's.
-    Application->setWindowIcon(QIcon(Pictures::MainIcon));
+    Application->setWindowIcon(LoadIcon(Pictures::MainIcon));
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
     Application->CreateForm(Form3);
