@@ -1,24 +1,49 @@
 // Loaded into a program with LD_PRELOAD by the start-up benchmark, the same way into the game
 // and into the empty window, so that neither carries measuring code of its own. When the first
 // widget has been painted and that frame handed to the window system (the next turn of the
-// event loop), it prints the monotonic clock in nanoseconds and ends the program on the spot.
+// event loop), it prints the monotonic clock in nanoseconds and the peak resident memory so far,
+// and ends the program: on the spot, or after SORIMBA_PROBE_SETTLE_MS milliseconds more of
+// running, so that what a program puts off until after its first frame is counted too.
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
 
-[[noreturn]] void ReportAndExit() {
+// The kernel's high-water mark of resident memory, in KiB.
+long PeakResidentKiB() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1;
+    char line[256];
+    long peak = -1;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::atol(line + 6);
+    }
+    std::fclose(status);
+    return peak;
+}
+
+void Report() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("first-paint %lld\n",
-                static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+    std::printf("first-paint %lld %ld\n",
+                static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec,
+                PeakResidentKiB());
     std::fflush(stdout);
-    _exit(0);
+}
+
+void ReportAndExit() {
+    Report();
+    const char* settle = std::getenv("SORIMBA_PROBE_SETTLE_MS");
+    const int milliseconds = settle != nullptr ? std::atoi(settle) : 0;
+    if (milliseconds <= 0) _exit(0);
+    QTimer::singleShot(milliseconds, [] { _exit(0); });
 }
 
 class FirstPaint : public QObject {

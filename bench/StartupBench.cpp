@@ -1,9 +1,14 @@
 // Start-up of the game against the empty window: from the fork of the process to its first
-// painted frame, and the peak resident memory the kernel counted for it, both programs
-// alternated in one run, on the offscreen platform and on an X server of its own (Xvfb). Prints
-// medians and the game's ratio and difference to the empty window; it never passes or fails.
+// painted frame, and the peak resident memory the kernel counted for it, both at that frame and
+// after the program has run on for a while (work put off until after the first frame, such as
+// the hidden celebration window's first flowers, counts there), the programs alternated in one
+// run, on the offscreen platform and on an X server of its own (Xvfb). Prints medians and the
+// game's ratio and difference to the empty window; it never passes or fails.
 //
-//   sorimba_bench_startup [--runs N] [--program PATH]
+//   sorimba_bench_startup [--runs N] [--settle-ms MS] [--program PATH] [--baseline PATH]
+//
+// --baseline adds another build of the game to the alternation, to compare before and after a
+// change under the same load.
 //
 // A third program, the empty window showing one caption in the game's font, shows how much of
 // the difference any window with text pays for the fonts.
@@ -26,7 +31,8 @@ namespace {
 
 struct Sample {
     double milliseconds = 0;
-    double peakMiB = 0;
+    double peakAtFrameMiB = 0;
+    double peakMiB = 0;  // over the whole run, settling included
 };
 
 struct Program {
@@ -90,8 +96,11 @@ bool RunOnce(const Program& program, const std::vector<std::string>& environment
     wait4(pid, &status, 0, &usage);
     const size_t at = text.find("first-paint ");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return false;
-    const long long painted = std::atoll(text.c_str() + at + 12);
+    char* rest = nullptr;
+    const long long painted = std::strtoll(text.c_str() + at + 12, &rest, 10);
+    const long peakAtFrameKiB = std::strtol(rest, nullptr, 10);
     sample.milliseconds = static_cast<double>(painted - started) / 1e6;
+    sample.peakAtFrameMiB = static_cast<double>(peakAtFrameKiB) / 1024.0;
     sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return true;
 }
@@ -157,23 +166,29 @@ void Measure(const char* platform, const std::vector<std::string>& environment,
         }
     }
     std::printf("\n%s, %d runs each, alternated\n", platform, runs);
-    std::printf("  %-22s %10s %18s %13s\n", "", "median ms", "quartiles ms", "peak RSS MiB");
+    std::printf("  %-22s %10s %18s %14s %14s\n", "", "median ms", "quartiles ms", "peak MiB at",
+                "peak MiB");
+    std::printf("  %-22s %10s %18s %14s %14s\n", "", "", "", "first frame", "settled");
     std::vector<double> ms;
-    std::vector<double> mib;
+    std::vector<double> atFrame;
+    std::vector<double> settled;
     for (const Program& program : programs) {
         if (program.samples.empty()) return;
         const auto times = Field(program.samples, &Sample::milliseconds);
         ms.push_back(Quantile(times, 0.5));
-        mib.push_back(Quantile(Field(program.samples, &Sample::peakMiB), 0.5));
-        std::printf("  %-22s %10.1f %8.1f .. %6.1f %13.1f\n", program.name, ms.back(),
-                    Quantile(times, 0.25), Quantile(times, 0.75), mib.back());
+        atFrame.push_back(Quantile(Field(program.samples, &Sample::peakAtFrameMiB), 0.5));
+        settled.push_back(Quantile(Field(program.samples, &Sample::peakMiB), 0.5));
+        std::printf("  %-22s %10.1f %8.1f .. %6.1f %14.1f %14.1f\n", program.name, ms.back(),
+                    Quantile(times, 0.25), Quantile(times, 0.75), atFrame.back(), settled.back());
     }
     // The game is the last program; the first is the empty window.
     const size_t game = programs.size() - 1;
     for (size_t k = 0; k < game; ++k) {
-        std::printf("  sorimba against %-16s start-up x %.2f, peak memory %+.1f MiB%s\n",
-                    programs[k].name, ms[game] / ms[k], mib[game] - mib[k],
-                    k == 0 ? " (targets: x 1.15, +8 MiB)" : "");
+        std::printf(
+            "  sorimba against %-21s start-up x %.2f, peak memory %+.1f MiB at the first frame, "
+            "%+.1f MiB settled%s\n",
+            programs[k].name, ms[game] / ms[k], atFrame[game] - atFrame[k],
+            settled[game] - settled[k], k == 0 ? " (targets: x 1.15, +8 MiB)" : "");
     }
 }
 
@@ -181,20 +196,32 @@ void Measure(const char* platform, const std::vector<std::string>& environment,
 
 int main(int argc, char** argv) {
     int runs = 30;
+    int settleMs = 1000;
     std::string game = SORIMBA_BENCH_PROGRAM;
+    std::string baseline;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-        // Another build of the game, to compare before and after a change.
+        if (std::strcmp(argv[i], "--settle-ms") == 0)
+            settleMs = std::max(0, std::atoi(argv[i + 1]));
+        // Another build of the game to measure, or one to measure it against.
         if (std::strcmp(argv[i], "--program") == 0) game = argv[i + 1];
+        if (std::strcmp(argv[i], "--baseline") == 0) baseline = argv[i + 1];
     }
     std::vector<Program> programs = {
         {"empty window", SORIMBA_BENCH_EMPTY_WINDOW, {}, {}},
         {"window with a caption", SORIMBA_BENCH_EMPTY_WINDOW, {"--text"}, {}},
         {"sorimba", game, {}, {}}};
+    if (!baseline.empty())
+        programs.insert(programs.end() - 1, {"baseline build", baseline, {}, {}});
     const std::string preload = std::string("LD_PRELOAD=") + SORIMBA_BENCH_PROBE;
-    std::printf("start-up to the first painted frame, from fork; peak memory from wait4\n");
+    const std::string settle = "SORIMBA_PROBE_SETTLE_MS=" + std::to_string(settleMs);
+    std::printf(
+        "start-up to the first painted frame, from fork; peak resident memory at that frame, and "
+        "over the run with %d ms more of running\n",
+        settleMs);
 
-    Measure("offscreen", Environment({"QT_QPA_PLATFORM=offscreen", preload}), programs, runs);
+    Measure("offscreen", Environment({"QT_QPA_PLATFORM=offscreen", preload, settle}), programs,
+            runs);
 
     std::string display;
     const pid_t xvfb = StartXvfb(display);
@@ -203,7 +230,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     Measure(("xcb on Xvfb " + display).c_str(),
-            Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, preload}), programs, runs);
+            Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, preload, settle}), programs,
+            runs);
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
     return 0;
