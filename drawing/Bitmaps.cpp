@@ -98,22 +98,30 @@ std::optional<Layout> ReadInfoHeader(const Bytes& dib, Kind kind) {
 }
 
 // One stored row as colours, opaque unless the pixels carry their own alpha and it is wanted.
+// A loop for each depth: the pictures hold some 150 000 pixels, read while the game starts.
 void ReadRow(const uchar* row, const Layout& layout, bool keepAlpha, QRgb* out) {
-    const int bits = layout.bits;
     const auto width = static_cast<int>(layout.width);
-    if (bits <= 8) {
-        const int valueMask = (1 << bits) - 1;
-        for (int x = 0; x < width; ++x) {
-            const int bit = x * bits;
-            const int value = (row[bit / 8] >> (8 - bits - bit % 8)) & valueMask;
-            out[x] = layout.palette[std::size_t(value)];
-        }
-    } else if (bits == 24) {
-        for (int x = 0; x < width; ++x, row += 3) out[x] = qRgb(row[2], row[1], row[0]);
-    } else {
-        for (int x = 0; x < width; ++x, row += 4) {
-            out[x] = qRgba(row[2], row[1], row[0], keepAlpha ? row[3] : 0xFF);
-        }
+    const QRgb* palette = layout.palette.data();
+    switch (layout.bits) {
+        case 1:
+            for (int x = 0; x < width; ++x) out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+        case 4:
+            for (int x = 0; x < width; ++x) {
+                out[x] = palette[(x & 1) != 0 ? row[x >> 1] & 0x0F : row[x >> 1] >> 4];
+            }
+            break;
+        case 8:
+            for (int x = 0; x < width; ++x) out[x] = palette[row[x]];
+            break;
+        case 24:
+            for (int x = 0; x < width; ++x, row += 3) out[x] = qRgb(row[2], row[1], row[0]);
+            break;
+        default:
+            for (int x = 0; x < width; ++x, row += 4) {
+                out[x] = qRgba(row[2], row[1], row[0], keepAlpha ? row[3] : 0xFF);
+            }
+            break;
     }
 }
 
