@@ -5,37 +5,42 @@ Chooses 20 in the settings dialog, restarts, takes 20, 19, ..., 4 and then 1, 2,
 brings the result back to 0, and moves over the board: the completion dialog opens. Its
 present button opens the celebration window with the tiled photo and, soon after, flowers;
 moving into the strip below the stage closes it; the return button closes the dialog, and the
-next movement over the board opens it again. Shares the display, program and accessibility
-helpers of play_test.py; run under dbus-run-session with Debian's /usr/bin/python3.
+next movement over the board opens it again. Shares the player and accessibility helpers of
+play_test.py and the X session helpers of tests/support; run under dbus-run-session with
+Debian's /usr/bin/python3.
 """
 
-import argparse
 import os
-import shutil
 import sys
 import time
 
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "support")]
 
 import pyatspi  # noqa: E402
 
-from play_test import (Failure, Player, Screen, cell_point, check, controls,  # noqa: E402
-                       descendants, extents, load_picture, pixels, private_runtime_dir, run,
-                       showing, wait_for)
+from play_test import Player, controls, descendants, extents, showing  # noqa: E402
+from xsession import (Failure, Picture, Session, cell_point, check, click,  # noqa: E402
+                      geometry, move, run, run_checks, wait_for, wait_for_shot, window_named,
+                      windows_named)
 
 STAGE = (800, 600)  # the part of the 820 x 600 stage inside the client width
+BUTTON = (744, 560, 804, 585)  # the window's button, over the stage
+# Flowers land with their top above row 300 and are at most 210 pixels tall: from this row down
+# the stage keeps the photo for as long as the window is open.
+BELOW_FLOWERS = 510
 
 
-def new_window(screen, name, known):
+def new_window(name, known):
     """A visible window named `name` that is not among `known`."""
-    windows = [w for w in screen.windows_named(name) if w not in known]
+    windows = [w for w in windows_named(name) if w not in known]
     return windows[0] if len(windows) == 1 else None
 
 
-def gone(screen, window):
-    return window not in screen.windows_named("Sorimba")
+def gone(window):
+    return window not in windows_named("Sorimba")
 
 
 def accessible_window(app, button_name):
@@ -57,53 +62,50 @@ def centre(box):
     return x + w // 2, y + h // 2
 
 
-def stage_mismatches(path, photo):
-    """Pixels of the visible stage that differ from the photo tiled 4 x 3 from the top left."""
-    width, height, raw = pixels(path)
-    if (width, height) != (800, 620):
-        raise Failure("celebration screenshot is %d x %d, not 800 x 620" % (width, height))
+def stage_mismatches(shot, photo, top=0):
+    """Pixels of the visible stage from row `top` down that differ from the photo tiled 4 x 3
+    from the top left; the button over the stage is left out."""
+    if (shot.width, shot.height) != (800, 620):
+        raise Failure("celebration screenshot is %d x %d, not 800 x 620"
+                      % (shot.width, shot.height))
+    left, button_top, right, bottom = BUTTON
     wrong = 0
-    for y in range(STAGE[1]):
+    for y in range(top, STAGE[1]):
         row = photo[y % 200]
-        base = 3 * y * width
         for x in range(STAGE[0]):
-            i = base + 3 * x
-            if int.from_bytes(raw[i:i + 3], "big") != row[x % 200]:
+            if left <= x < right and button_top <= y < bottom:
+                continue
+            if shot.at(x, y) != row[x % 200]:
                 wrong += 1
     return wrong
 
 
-def fuchsia_count(path):
+def fuchsia_count(shot):
     """Pixels of a fuchsia tone: the glyphs are smoothed, so few are pure (255, 0, 255)."""
-    width, height, raw = pixels(path)
+    raw = shot.raw
     return sum(1 for i in range(0, len(raw), 3)
                if raw[i] - raw[i + 1] > 96 and raw[i + 2] - raw[i + 1] > 96
                and abs(raw[i] - raw[i + 2]) < 32)
 
 
-def open_completion(screen, player, main, known):
+def open_completion(main, known):
     """Moves over the board, which is cleared, and returns the completion dialog's window."""
-    run("xdotool", "mousemove", "--sync", "--window", main, "150", "150")
-    run("xdotool", "mousemove", "--sync", "--window", main, "160", "160")
-    return wait_for("the completion dialog", lambda: new_window(screen, "Sorimba", known))
+    move(main, 150, 150)
+    move(main, 160, 160)
+    return wait_for("the completion dialog", lambda: new_window("Sorimba", known))
 
 
 def celebrate(args):
-    photo = load_picture(os.path.join(args.pictures, "background.bmp"))
-    runtime = private_runtime_dir()
-    screen = Screen(args.out)
-    player = None
-    try:
-        pyatspi.Registry.getDesktop(0)
-        player = Player(screen, args.program, {})
+    photo = Picture(os.path.join(args.pictures, "background.bmp")).rows()
+    with (Session(out_dir=args.out, accessibility=True) as session,
+          Player(session, args.program, {}) as player):
         main = player.main
         known = {main}
 
         # Settings from the window's background beside the result box: count 20.
-        player.click(main, 20, 40, button=3)
+        click(main, 20, 40, button=3)
         title = "Sorimba設定入力画面"
-        settings = wait_for("the settings dialog",
-                            lambda: (screen.windows_named(title) or [None])[0])
+        settings = wait_for("the settings dialog", lambda: window_named(title))
         known.add(settings)
         dialog = wait_for("the settings dialog on the bus",
                           lambda: accessible_window(player.app, "Ok"))
@@ -114,24 +116,24 @@ def celebrate(args):
         wait_for("20 to be selected",
                  lambda: twenty.getState().contains(pyatspi.STATE_CHECKED))
         check(True, "the settings dialog selects 20")
-        player.click(settings, 25, 108)
-        wait_for("the settings dialog to close", lambda: not screen.windows_named(title))
+        click(settings, 25, 108)
+        wait_for("the settings dialog to close", lambda: not windows_named(title))
 
         # Restart: the numbers 1 to 20 stay.
-        player.click(main, 248 + 28, 12)
+        click(main, 248 + 28, 12)
         time.sleep(0.3)
         order = list(range(20, 3, -1)) + [1, 2, 3]
         for number in order:
-            player.click(main, *cell_point(number - 1, 1))
+            click(main, *cell_point(number - 1))
         check(wait_for("the result 0 after the last number",
                        lambda: player.result() == "0" and "0"),
               "taking 20, 19, ..., 4, 1, 2, 3 brings the result back to \"0\"")
 
         # Pointer movement over the cleared board opens the completion dialog.
-        completion = open_completion(screen, player, main, known)
-        check(screen.geometry(completion) == (192, 107, 315, 100),
+        completion = open_completion(main, known)
+        check(geometry(completion) == (192, 107, 315, 100),
               "the completion dialog opens at (192, 107), 315 x 100 (%s)"
-              % (screen.geometry(completion),))
+              % (geometry(completion),))
         bus = wait_for("the completion dialog on the bus",
                        lambda: accessible_window(player.app, "パホォーマンス"))
         labels = [n.name for n in controls(bus, "label")]
@@ -139,33 +141,56 @@ def celebrate(args):
         check(labels == ["よくできました！"], "it congratulates: %s" % labels)
         check(buttons == ["パホォーマンス"],
               "the first showing offers only the present button: %s" % buttons)
-        time.sleep(0.3)
-        shot = screen.shot(completion, "completion-first")
-        check(fuchsia_count(shot) > 50, "the congratulation is drawn in fuchsia")
+
+        # Mapped and on the bus is not yet painted.
+        fuchsia = []
+
+        def congratulation(shot):
+            fuchsia[:] = [fuchsia_count(shot)]
+            return None if fuchsia[0] > 50 else "%d fuchsia pixels" % fuchsia[0]
+        wait_for_shot("the congratulation in fuchsia",
+                      lambda: session.shot(completion, "completion-first"), congratulation)
+        check(fuchsia[0] > 50, "the congratulation is drawn in fuchsia")
 
         # The present button opens a celebration window over the dialog.
-        player.click(completion, 88 + 60, 72 + 12)
+        click(completion, 88 + 60, 72 + 12)
         known.add(completion)
         celebration = wait_for("the celebration window",
-                               lambda: new_window(screen, "Sorimba", known))
-        check(screen.geometry(celebration) == (192, 113, 800, 620),
+                               lambda: new_window("Sorimba", known))
+        check(geometry(celebration) == (192, 113, 800, 620),
               "the celebration window opens at (192, 113) with an 800 x 620 client area (%s)"
-              % (screen.geometry(celebration),))
-        first = stage_mismatches(screen.shot(celebration, "celebration-opened"), photo)
-        check(first < STAGE[0] * STAGE[1] // 10,
-              "it shows the tiled photo (%d of 480000 stage pixels differ)" % first)
-        time.sleep(1.0)
-        later = stage_mismatches(screen.shot(celebration, "celebration-flowers"), photo)
-        check(later > first, "within a second flowers cover more of the photo (%d pixels)"
-              % later)
+              % (geometry(celebration),))
+
+        # Flowers fall every tenth of a second from the start, some 80,000 pixels' worth a
+        # second, so how much of the photo shows depends on when the screenshot comes; the
+        # rows below their reach do not. They tell, too, that the window has been painted.
+        def below_flowers(shot):
+            wrong = stage_mismatches(shot, photo, BELOW_FLOWERS)
+            return "%d pixels differ" % wrong if wrong else None
+        opened = wait_for_shot("the tiled photo below the flowers",
+                               lambda: session.shot(celebration, "celebration-opened"),
+                               below_flowers)
+        first = stage_mismatches(opened, photo)
+        check(True, "it shows the tiled photo: from row %d down, below the flowers, every "
+              "pixel is the photo's (%d of the stage's 480000 pixels differ)"
+              % (BELOW_FLOWERS, first))
+        counts = []
+
+        def more_flowers(shot):
+            counts[:] = [stage_mismatches(shot, photo)]
+            return None if counts[0] > first else "%d pixels differ" % counts[0]
+        wait_for_shot("flowers over more of the photo",
+                      lambda: session.shot(celebration, "celebration-flowers"), more_flowers)
+        check(counts[0] > first, "flowers cover more and more of the photo (%d pixels, then %d)"
+              % (first, counts[0]))
 
         # Over the stage and the button nothing happens; the strip below closes the window.
         for x, y in ((400, 300), (799, 599), (770, 572)):
-            run("xdotool", "mousemove", "--sync", "--window", celebration, str(x), str(y))
+            move(celebration, x, y)
         time.sleep(0.3)
-        check(not gone(screen, celebration), "moving over the stage and the button keeps it open")
-        run("xdotool", "mousemove", "--sync", "--window", celebration, "400", "610")
-        wait_for("the celebration window to close", lambda: gone(screen, celebration))
+        check(not gone(celebration), "moving over the stage and the button keeps it open")
+        move(celebration, 400, 610)
+        wait_for("the celebration window to close", lambda: gone(celebration))
         check(True, "moving into the strip below the stage closes the celebration window")
 
         # Back in the dialog: now with the return button, which closes it.
@@ -175,45 +200,20 @@ def celebrate(args):
         check(sorted(buttons) == sorted(["パホォーマンス", "戻る"]),
               "after the celebration the dialog offers the return button too: %s" % buttons)
         time.sleep(0.3)
-        screen.shot(completion, "completion-after")
-        player.click(completion, 250 + 25, 10)
-        wait_for("the completion dialog to close", lambda: gone(screen, completion))
+        session.shot(completion, "completion-after")
+        click(completion, 250 + 25, 10)
+        wait_for("the completion dialog to close", lambda: gone(completion))
         check(True, "the return button closes the completion dialog")
 
         # The board stays cleared until a restart: the next movement opens the dialog again.
         known.discard(completion)
-        again = open_completion(screen, player, main, known)
+        again = open_completion(main, known)
         check(True, "moving over the board again opens the completion dialog again")
-        player.click(again, 250 + 25, 10)
-        wait_for("the completion dialog to close", lambda: gone(screen, again))
+        click(again, 250 + 25, 10)
+        wait_for("the completion dialog to close", lambda: gone(again))
 
-        player.click(main, 318 + 6, 12)
-        code = player.process.wait(timeout=10)
-        check(code == 0, "closing ends the program with exit code 0 (%d)" % code)
-    finally:
-        if player is not None and player.process.poll() is None:
-            player.process.kill()
-            player.process.wait()
-        screen.close()
-        shutil.rmtree(runtime, ignore_errors=True)
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--pictures", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    started = time.monotonic()
-    try:
-        celebrate(args)
-    except Failure as failure:
-        print("FAIL", failure, flush=True)
-        return 1
-    print("celebrated in %.1f s; screenshots in %s" % (time.monotonic() - started, args.out))
-    return 0
+        player.close_with_button()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_checks(celebrate, "celebrated"))

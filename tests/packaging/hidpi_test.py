@@ -7,140 +7,70 @@ window must be a uniform 2 x 2 block of the scale-1 pixel: the board, the marks 
 zoomed board are drawn nearest-neighbour, never blurred, and a click lands on the same cell.
 """
 
-import argparse
 import os
-import subprocess
 import sys
-import time
+
+# Importing the shared helpers must leave no bytecode behind in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from xsession import (SURFACE, Failure, Picture, Session, cell_point, check,  # noqa: E402
+                      click, expected_board, geometry, run_checks, start_program, stop_program,
+                      wait_for, wait_for_shot, window_named)
 
 SCREEN = (2048, 1600)  # the zoomed window at scale 2 reaches (1766, 1544)
-SURFACE = (0, 50)  # the play surface's top-left corner in the main window, in program pixels
 BOARD = 240
+CELL = 44  # the number 45, in the middle of the board
 
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-    print("ok  ", message, flush=True)
-
-
-def run(*args):
-    return subprocess.run(args, check=True, capture_output=True).stdout
-
-
-def wait_for(what, probe, timeout=10.0, interval=0.1):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(interval)
-
-
-class Picture:
-    """Pixels as 0xRRGGBB, decoded by ImageMagick."""
-
-    def __init__(self, path):
-        self.width, self.height = map(int, run("identify", "-format", "%w %h", path).split())
-        self.raw = run("convert", path, "-depth", "8", "rgb:-")
-
-    def at(self, x, y):
-        i = 3 * (y * self.width + x)
-        return int.from_bytes(self.raw[i:i + 3], "big")
-
-
-def start_server():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-         "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    reply = b""
-    while not reply.endswith(b"\n"):
-        chunk = os.read(read_end, 32)
-        if not chunk:
-            break
-        reply += chunk
-    os.close(read_end)
-    if not reply.strip():
-        raise Failure("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + reply.decode().strip()
-    return server
+# The steps, each after its click: the name of its screenshots, what it shows, how far the
+# board is zoomed and which cells bear a mark.
+STEPS = (("start", "the board at start", 1, {0}),
+         ("taken", "the board with 45 taken", 1, {0, CELL}),
+         ("zoomed", "the zoomed board", 2, {0, CELL}))
 
 
 class Run:
     """One run of the program at one scale factor."""
 
-    def __init__(self, program, scale, out_dir):
+    def __init__(self, session, program, scale):
+        self.session = session
         self.scale = scale
-        self.out_dir = out_dir
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
-                            "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI", "WAYLAND_DISPLAY")}
-        env.update(QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale))
-        self.process = subprocess.Popen([program], env=env)
-        self.window = wait_for("the main window at scale %d" % scale, self.find_window)
-
-    def find_window(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                str(self.process.pid), "--name", "^Sorimba$"],
-                               capture_output=True, text=True).stdout.split()
-        return found[0] if found else None
+        self.process = start_program(
+            [program], QT_SCALE_FACTOR=str(scale),
+            leave_out=("QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                       "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI", "WAYLAND_DISPLAY"))
+        self.window = wait_for("the main window at scale %d" % scale,
+                               lambda: window_named("Sorimba", pid=self.process.pid))
 
     def size(self):
-        out = run("xdotool", "getwindowgeometry", self.window).decode()
-        width, height = out.split("Geometry:")[1].split()[0].split("x")
-        return int(width), int(height)
+        return geometry(self.window)[2:]
 
     def click(self, x, y):
         """A click at a point given in program pixels."""
         s = self.scale
-        run("xdotool", "mousemove", "--sync", "--window", self.window, str(x * s + s // 2),
-            str(y * s + s // 2), "click", "1")
+        click(self.window, x * s + s // 2, y * s + s // 2)
 
-    def settled_shot(self, name, side):
-        """A screenshot once two in a row agree on the play surface (the program has drawn)."""
-        last = []
+    def shot_when(self, name, what, side, fault):
+        """The first screenshot in which fault() finds nothing wrong with the play surface."""
+        def judge(shot):
+            # Before the zoom has reached the X server the window is still the smaller one.
+            if not fits(shot, self.scale, side):
+                return "screenshot %dx%d too small" % (shot.width, shot.height)
+            return fault(surface_area(shot, self.scale, side))
+        return wait_for_shot(
+            "%s at scale %d" % (what, self.scale),
+            lambda: self.session.shot(self.window, "scale%d-%s" % (self.scale, name)), judge)
 
-        def probe():
-            path = os.path.join(self.out_dir, "scale%d-%s.png" % (self.scale, name))
-            run("import", "-window", self.window, path)
-            shot = Picture(path)
-            area = surface_area(shot, self.scale, side)
-            settled = last and last[0] == area and len(set(area)) > 2
-            last[:] = [area]
-            return shot if settled else None
-        return wait_for("%s to settle at scale %d" % (name, self.scale), probe)
 
-    def shot_when(self, name, side, accept):
-        """The first settled screenshot that shows what a click was to do."""
-        def probe():
-            shot = self.settled_shot(name, side)
-            return shot if accept(shot) else None
-        return wait_for("%s at scale %d" % (name, self.scale), probe)
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+def fits(shot, scale, side):
+    return (SURFACE[0] + side) * scale <= shot.width and (SURFACE[1] + side) * scale <= shot.height
 
 
 def surface_area(shot, scale, side):
     """The play surface's top-left side x side program pixels, in device pixels, row by row."""
     ox, oy = SURFACE[0] * scale, SURFACE[1] * scale
     n = side * scale
-    if ox + n > shot.width or oy + n > shot.height:
+    if not fits(shot, scale, side):
         raise Failure("screenshot %dx%d too small" % (shot.width, shot.height))
     return tuple(shot.at(ox + x, oy + y) for y in range(n) for x in range(n))
 
@@ -159,17 +89,39 @@ def blocks(area, side):
     return uneven, colours
 
 
-def compare(name, small, big, side):
-    """The scale-2 surface is the scale-1 surface with every pixel a uniform 2 x 2 block."""
-    uneven, colours = blocks(surface_area(big, 2, side), side)
-    check(uneven == 0, "%s: every one of the %d blocks of 2 x 2 device pixels is one colour (%d "
-          "are not)" % (name, side * side, uneven))
-    reference = surface_area(small, 1, side)
+def drawn(expected):
+    """What differs between a scale-1 play surface and the board the pictures make, if anything."""
+    flat = tuple(colour for row in expected for colour in row)
+    side = len(expected)
+
+    def fault(area):
+        wrong = [i for i in range(len(flat)) if area[i] != flat[i]]
+        if not wrong:
+            return None
+        return "%d pixels differ from the pictures' board, first at (%d, %d)" % (
+            len(wrong), wrong[0] % side, wrong[0] // side)
+    return fault
+
+
+def findings(name, reference, area, side):
+    """The scale-2 surface against the scale-1 one: the colours of its 2 x 2 blocks, and whether
+    each block is one colour and has the colour of its pixel at scale 1, as they are reported."""
+    uneven, colours = blocks(area, side)
     wrong = [i for i in range(side * side) if colours[i] != reference[i]]
-    check(not wrong, "%s: each block has the colour of its pixel at scale 1 (%d differ%s)"
-          % (name, len(wrong), "" if not wrong else ", first at (%d, %d)"
-             % (wrong[0] % side, wrong[0] // side)))
-    return colours
+    return colours, [
+        (uneven == 0, "%s: every one of the %d blocks of 2 x 2 device pixels is one colour "
+         "(%d are not)" % (name, side * side, uneven)),
+        (not wrong, "%s: each block has the colour of its pixel at scale 1 (%d differ%s)"
+         % (name, len(wrong), "" if not wrong else ", first at (%d, %d)"
+            % (wrong[0] % side, wrong[0] // side)))]
+
+
+def crisp(name, reference, side):
+    """What is wrong with a scale-2 surface, if anything: the first finding that fails."""
+    def fault(area):
+        return next((message for ok, message in findings(name, reference, area, side)[1]
+                     if not ok), None)
+    return fault
 
 
 def mark_rect(cell):
@@ -179,72 +131,67 @@ def mark_rect(cell):
     return left, top, left + 20, top + 20
 
 
-def cell_centre(cell):
-    return SURFACE[0] + 30 + 20 * (cell % 10), SURFACE[1] + 30 + 20 * (cell // 10)
-
-
-def play(program, board_path, out_dir):
-    board = Picture(board_path)
+def play(args):
+    pictures = {name: Picture(os.path.join(args.pictures, name + ".bmp"))
+                for name in ("board", "markmask", "mark")}
+    board = pictures["board"]
     check((board.width, board.height) == (BOARD, BOARD), "the board picture is 240 x 240")
-    server = start_server()
-    cell = 44  # the number 45, in the middle of the board
+    rows = {name: picture.rows() for name, picture in pictures.items()}
     shots = {}
     sizes = {}
-    try:
+    with Session(SCREEN, args.out) as session:
         for scale in (1, 2):
-            game = Run(program, scale, out_dir)
+            game = Run(session, args.program, scale)
             try:
                 sizes[scale] = game.size()
-                shots[scale, "start"] = game.settled_shot("start", BOARD)
-                game.click(*cell_centre(cell))
-                before = surface_area(shots[scale, "start"], scale, BOARD)
-                shots[scale, "taken"] = game.shot_when(
-                    "taken", BOARD, lambda shot: surface_area(shot, scale, BOARD) != before)
-                game.click(184 + 25, 12)  # the zoom button
-                shots[scale, "zoomed"] = game.shot_when(
-                    "zoomed", 2 * BOARD, lambda shot: shot.width >= 480 * scale)
+                for step, what, zoom, marked in STEPS:
+                    if step == "taken":
+                        game.click(*cell_point(CELL))
+                    elif step == "zoomed":
+                        game.click(184 + 25, 12)  # the zoom button
+                    # A window is mapped, and resized by the zoom, before the program paints
+                    # it: only the picture tells when a step is drawn. At scale 1 that is the
+                    # board the pictures make; at scale 2 the comparison itself, so that a
+                    # blurred or shifted picture fails with what is wrong with it.
+                    side = BOARD * zoom
+                    if scale == 1:
+                        fault = drawn(expected_board(rows, zoom, marked))
+                    else:
+                        fault = crisp(what, surface_area(shots[1, step], 1, side), side)
+                    shots[scale, step] = game.shot_when(step, what, side, fault)
             finally:
-                game.close()
-    finally:
-        server.terminate()
-        server.wait()
+                stop_program(game.process)
 
     check(sizes[2] == (2 * sizes[1][0], 2 * sizes[1][1]),
           "the window at scale 2 is exactly twice its size at scale 1: %s, %s"
           % (sizes[2], sizes[1]))
 
-    start = compare("the board at start", shots[1, "start"], shots[2, "start"], BOARD)
+    start = report("the board at start", shots[1, "start"], shots[2, "start"], BOARD)
     wrong = [(x, y) for y in range(BOARD) for x in range(BOARD)
              if start[y * BOARD + x] != board.at(x, y)
              and not any(l <= x < r and t <= y < b for l, t, r, b in map(mark_rect, range(100)))]
     check(not wrong, "between the cells' mark squares the blocks are the board picture's pixels "
           "(%d differ)" % len(wrong))
 
-    taken = compare("the board with 45 taken", shots[1, "taken"], shots[2, "taken"], BOARD)
+    taken = report("the board with 45 taken", shots[1, "taken"], shots[2, "taken"], BOARD)
     changed = [(i % BOARD, i // BOARD) for i in range(BOARD * BOARD) if taken[i] != start[i]]
-    left, top, right, bottom = mark_rect(cell)
+    left, top, right, bottom = mark_rect(CELL)
     check(changed and all(left <= x < right and top <= y < bottom for x, y in changed),
           "a click at device pixels (%d, %d) stamps the mark on 45 and nowhere else (%d pixels)"
-          % (2 * cell_centre(cell)[0], 2 * cell_centre(cell)[1], len(changed)))
+          % (2 * cell_point(CELL)[0], 2 * cell_point(CELL)[1], len(changed)))
 
-    compare("the zoomed board", shots[1, "zoomed"], shots[2, "zoomed"], 2 * BOARD)
+    report("the zoomed board", shots[1, "zoomed"], shots[2, "zoomed"], 2 * BOARD)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--board", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        play(args.program, args.board, args.out)
-    except Failure as failure:
-        print("FAIL", failure, flush=True)
-        return 1
-    print("screenshots in", args.out)
-    return 0
+def report(name, small, big, side):
+    """Checks that the scale-2 surface is the scale-1 surface with every pixel a uniform 2 x 2
+    block; returns the blocks' colours."""
+    colours, results = findings(name, surface_area(small, 1, side), surface_area(big, 2, side),
+                                side)
+    for ok, message in results:
+        check(ok, message)
+    return colours
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_checks(play, "checked at scale factors 1 and 2"))
