@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSORIMBA_WERROR=ON
 endif
 
-.PHONY: all deps test-deps configure build run test test-sanitize test-memcheck
+.PHONY: all deps test-deps configure configure-tests build run test test-sanitize test-memcheck
 
 all: build
 
@@ -25,15 +25,19 @@ build: deps configure
 run: build
 	./scripts/run.sh $(BUILD)
 
+# The tests and benchmarks are built only when asked for: they need packages the game does not.
+configure-tests:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSORIMBA_TESTS=ON
+
 # A test that fails is run once more before it counts: window tests drive real dialogs by
 # timers and a heavily loaded machine can still starve one of them. A fault fails both runs.
-test: test-deps configure
+test: test-deps configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2 -E '^memcheck\.'
 
 # The real program played through under valgrind's memcheck: ten minutes and more on a two-core
 # machine, so it runs on its own rather than in every `make test`.
-test-memcheck: test-deps configure
+test-memcheck: test-deps configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -R '^memcheck\.'
 
@@ -45,6 +49,6 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test-sanitize: test-deps
-	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DSORIMBA_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DSORIMBA_TESTS=ON -DSORIMBA_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2 -E '^(e2e|packaging)\.'
