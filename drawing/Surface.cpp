@@ -41,12 +41,13 @@ void BlitRows(const Span& span, const QImage& source, uchar* dstBits, qsizetype 
     // column, filled once per call. Either way the selection is measured from the full target
     // rectangle, so clipping never shifts which source pixel lands where.
     const bool sameWidth = span.dw == span.sw;
-    const int firstColumn = static_cast<int>(span.x0 - span.left);
+    // The left edge may lie billions of columns off the surface: too far for an int.
+    const int64_t firstColumn = span.x0 - span.left;
     static thread_local std::vector<int> columns;
     if (!sameWidth) {
         columns.resize(count);
         for (int i = 0; i < count; ++i) {
-            columns[i] = static_cast<int>((firstColumn + i) * int64_t{span.sw} / span.dw);
+            columns[i] = static_cast<int>((firstColumn + i) * span.sw / span.dw);
         }
     }
 
@@ -147,7 +148,8 @@ void BlitMasked(const Span& span, const QImage& mask, const QImage& picture, uch
                 qsizetype dstStride) {
     const RowRuns& rows = RunsOf(mask, picture);
     const int count = span.x1 - span.x0;
-    const int firstColumn = static_cast<int>(span.x0 - span.left);
+    // The left edge may lie billions of columns off the surface: too far for an int.
+    const int64_t firstColumn = span.x0 - span.left;
     // The source column of each target pixel, and for each source column the first target
     // pixel that takes it or a later one; both measured from the full target rectangle.
     static thread_local std::vector<int> columns;
@@ -155,7 +157,7 @@ void BlitMasked(const Span& span, const QImage& mask, const QImage& picture, uch
     columns.resize(static_cast<size_t>(count));
     firstTaking.assign(static_cast<size_t>(span.sw) + 1, count);
     for (int i = count - 1; i >= 0; --i) {
-        const int column = static_cast<int>((firstColumn + i) * int64_t{span.sw} / span.dw);
+        const int column = static_cast<int>((firstColumn + i) * span.sw / span.dw);
         columns[static_cast<size_t>(i)] = column;
         firstTaking[static_cast<size_t>(column)] = i;
     }

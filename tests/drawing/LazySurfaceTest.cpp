@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -160,6 +161,32 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, LazyWriting,
                          [](const testing::TestParamInfo<RandomCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A target rectangle reaching far off the surface still picks each source pixel by its distance
+// from the rectangle's own left edge, however far away that edge is.
+TEST(LazyWriting, StretchingFromFarOffTheSurfacePicksTheSameSourcePixels) {
+    const Picture picture = CodedPicture(16, 4);
+    const Picture mask = MakePicture(16, 4, [](int x, int) { return x % 2 ? Black : White; });
+    const TRect rects[] = {{INT_MIN, 0, INT_MAX, 10},
+                           {INT_MIN + 1, -5, 10, 10},
+                           {-2147483000, INT_MIN, 2000000000, INT_MAX}};
+    for (const TRect& rect : rects) {
+        for (const CopyMode mode : {CopyMode::SrcCopy, CopyMode::SrcInvert}) {
+            Surface surface(1000, 8);
+            Model model(1000, 8);
+            surface.SetCopyMode(mode);
+            surface.StretchDraw(rect, picture);
+            model.StretchDraw(mode, rect, picture);
+            EXPECT_EQ(surface.Image(), model.Image()) << "left " << rect.Left;
+        }
+        Surface surface(1000, 8);
+        Model model(1000, 8);
+        surface.MaskedStretchDraw(rect, mask, picture);
+        model.StretchDraw(CopyMode::SrcErase, rect, mask);
+        model.StretchDraw(CopyMode::SrcInvert, rect, picture);
+        EXPECT_EQ(surface.Image(), model.Image()) << "masked, left " << rect.Left;
+    }
+}
 
 // The celebration's stage: twelve tiles of the photo on a stage not yet looked at cost no
 // memory; a flower written into it then brings in only the rows down to its foot, at full width.
