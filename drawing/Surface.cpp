@@ -243,6 +243,8 @@ void Surface::Reveal(int bottom, int right) const {
                   [this](const Copy& copy) { return copy.Area().bottom() < writtenRows_; });
 }
 
+constexpr size_t MostWaiting = 32;
+
 // A plain copy at the picture's own size that lands only on rows not written yet does not need
 // writing now: whatever was there is replaced by the picture.
 bool Surface::Waits(const TRect& rect, const Picture& picture) const {
@@ -297,6 +299,15 @@ void Surface::StretchDraw(const TRect& rect, const Picture& picture) {
                 return area.contains(copy.Area() & QRect(0, 0, width_, height_));
             });
             waiting_.push_back(Copy{rect.Left, rect.Top, picture});
+            // Copies scattered where nothing else draws are not hidden by one another; past a
+            // few, they are written out rather than kept, so reading and painting stay cheap.
+            if (waiting_.size() > MostWaiting) {
+                int bottom = 0;
+                for (const Copy& copy : waiting_) {
+                    bottom = std::max(bottom, std::min(copy.Area().bottom() + 1, height_));
+                }
+                Reveal(bottom, 0);
+            }
         } else {
             Reveal(span.y1, span.x1);
             uchar* bits = pixels_.bits();

@@ -238,6 +238,23 @@ TEST(LazyWriting, PlaySurfaceWritesNoMoreColumnsThanTheBoardNeeds) {
     EXPECT_EQ(play.Pixel(999, 0), White);
 }
 
+// Copies that hide none of the others are written out once there are more than a few, with the
+// same pixels as if they had been written at once.
+TEST(LazyWriting, ScatteredCopiesAreWrittenOutBeforeTheyPileUp) {
+    const Picture stamp = CodedPicture(3, 3);
+    Surface surface(400, 300);
+    Model model(400, 300);
+    for (int i = 0; i < 1000; ++i) {
+        const int x = (i * 37) % 397;
+        const int y = 100 + (i * 11) % 197;
+        surface.Draw(x, y, stamp);
+        model.StretchDraw(CopyMode::SrcCopy, TRect{x, y, x + 3, y + 3}, stamp);
+        ASSERT_LE(surface.WaitingCopies(), 33) << "after copy " << i;
+    }
+    EXPECT_EQ(Painted(surface, QRect(0, 0, 400, 300)), model.Image());
+    EXPECT_EQ(surface.Image(), model.Image());
+}
+
 // Redrawing a surface no one looks at must not keep every earlier copy waiting.
 TEST(LazyWriting, CopiesHiddenByLaterOnesDoNotPileUp) {
     const Picture photo = CodedPicture(200, 200);
