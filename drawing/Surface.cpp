@@ -14,6 +14,9 @@ namespace {
 // The top byte of an RGB32 pixel is unused; it stays 0xFF so that surfaces compare as images.
 constexpr uint32_t Opaque = 0xFF000000u;
 
+// Copies waiting on rows not written yet, at most; past that they are written out.
+constexpr size_t MostWaiting = 32;
+
 struct SrcCopyOp {
     static uint32_t Apply(uint32_t s, uint32_t) { return s; }
 };
@@ -242,8 +245,6 @@ void Surface::Reveal(int bottom, int right) const {
     std::erase_if(waiting_,
                   [this](const Copy& copy) { return copy.Area().bottom() < writtenRows_; });
 }
-
-constexpr size_t MostWaiting = 32;
 
 // A plain copy at the picture's own size that lands only on rows not written yet does not need
 // writing now: whatever was there is replaced by the picture.
