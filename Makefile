@@ -1,4 +1,5 @@
-# Thin wrapper over CMake: `make run` builds and starts the game, `make test` builds and runs every test.
+# Thin wrapper over CMake: `make run` builds and starts the game, `make test` builds and runs every
+# test; both install the Debian packages they need first. Plain `make` only builds.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -6,9 +7,11 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSORIMBA_WERROR=ON
 endif
 
-.PHONY: all deps test-deps configure configure-tests build run test test-sanitize test-memcheck
+.PHONY: all deps test-deps configure configure-tests build run test test-sanitize test-memcheck \
+	check-format
 
-all: build
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	./scripts/install-deps.sh
@@ -52,3 +55,7 @@ test-sanitize: test-deps
 	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DSORIMBA_TESTS=ON -DSORIMBA_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2 -E '^(e2e|packaging)\.'
+
+# Every tracked C++ file as the project's .clang-format lays it out.
+check-format:
+	./scripts/check-format.sh
