@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QPointer>
 #include <stdexcept>
 #include <vector>
 
@@ -87,10 +88,12 @@ TEST_F(Lifecycle, WindowsAreCreatedInTheirOrderAndDestroyedNewestFirst) {
     EXPECT_EQ(destroyed, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
 }
 
-// Two boards celebrated: the main window's closing stops only the newest celebration's timer,
-// and at the end the windows made during play go first, newest first, then the start-up ones.
-TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
-    std::vector<TForm4*> celebrations;
+// Two boards celebrated: each celebration the player closed is gone, so that Form4 names the
+// start-up window again and the main window's closing stops its timer; at the end the start-up
+// windows go, newest first.
+TEST_F(Lifecycle, ClosedCelebrationsAreGoneAndClosingStopsTheStartUpOne) {
+    TForm4* startup = Form4;
+    std::vector<QPointer<TForm4>> celebrations;
     for (int round = 0; round < 2; ++round) {
         ModalScript script;
         script
@@ -102,7 +105,7 @@ TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
             .Then([&celebrations](QWidget* modal) {
                 auto* form = qobject_cast<TForm4*>(modal);
                 if (form == nullptr) return false;
-                celebrations.push_back(form);
+                celebrations.emplace_back(form);
                 Click(form->Button1);
                 return true;
             })
@@ -114,18 +117,18 @@ TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
         Form3->ShowModal();
         ASSERT_TRUE(script.Done());
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(celebrations.size(), 2u);
-    TForm4* startup = qobject_cast<TForm4*>(Application->OwnedForms()[3]);
-    ASSERT_NE(startup, nullptr);
-    ASSERT_EQ(Form4, celebrations[1]);
+    EXPECT_TRUE(celebrations[0].isNull());
+    EXPECT_TRUE(celebrations[1].isNull());
+    const std::vector<QWidget*> expected = {Form1, Form2, Form3, startup, AboutBox};
+    ASSERT_EQ(Application->OwnedForms(), expected);
+    ASSERT_EQ(Form4, startup);
+    ASSERT_TRUE(startup->Timer1->Enabled());
 
     Form1->close();
-    EXPECT_FALSE(celebrations[1]->Timer1->Enabled());
-    EXPECT_TRUE(celebrations[0]->Timer1->Enabled());
-    EXPECT_TRUE(startup->Timer1->Enabled());
+    EXPECT_FALSE(startup->Timer1->Enabled());
 
-    std::vector<QWidget*> expected = {celebrations[1], celebrations[0], AboutBox, startup,
-                                      Form3,           Form2,           Form1};
     std::vector<QWidget*> destroyed;
     for (QWidget* window : expected) {
         QObject::connect(window, &QObject::destroyed,
@@ -133,7 +136,7 @@ TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
     }
     delete Application;
     ASSERT_EQ(Application, nullptr);
-    EXPECT_EQ(destroyed, expected);
+    EXPECT_EQ(destroyed, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
 }
 
 }  // namespace
