@@ -33,12 +33,17 @@ void TApplication::Forget(QWidget* form) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
+    waitingErrors_.push_back(QString::fromUtf8(error.what()));
+    // The box open now shows this one after it closes: boxes follow each other, never stack.
     if (showingError_) return;
     showingError_ = true;
-    ++errorBoxesShown_;
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromUtf8(error.what()),
-                    QMessageBox::Ok);
-    box.exec();
+    while (!waitingErrors_.empty()) {
+        const QString message = waitingErrors_.front();
+        waitingErrors_.pop_front();
+        ++errorBoxesShown_;
+        QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok);
+        box.exec();
+    }
     showingError_ = false;
 }
 

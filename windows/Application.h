@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <exception>
 #include <vector>
 
@@ -53,7 +54,8 @@ public:
     void Release(QWidget* form);
 
     // The error box: the message, captioned with the title, an error icon and one OK button.
-    // While one box is open, further errors do not open more.
+    // An error raised while a box is open waits for it to close; then the waiting ones are
+    // shown one after another, in the order they came.
     void ShowException(const std::exception& error);
     int ErrorBoxesShown() const { return errorBoxesShown_; }
 
@@ -74,6 +76,7 @@ private:
 
     QString title_;
     std::vector<QWidget*> owned_;
+    std::deque<QString> waitingErrors_;
     bool showingError_ = false;
     int errorBoxesShown_ = 0;
 };

@@ -68,6 +68,71 @@ TEST_F(Lifecycle, ARepeatingTimerThatFailsOpensNoSecondBoxWhileOneIsOpen) {
     EXPECT_EQ(Application->ErrorBoxesShown() - before, 1);
 }
 
+// A celebration window whose drawing fails on every flower.
+class FailingCelebration : public TForm4 {
+public:
+    int Attempts = 0;
+    void StampFlower(int, int, int) override {
+        ++Attempts;
+        throw std::runtime_error("The flower could not be drawn.");
+    }
+};
+
+// While one handler's error box is open, a celebration window's tick fails and then a timer of
+// another kind does: no box opens over the first, and once it is closed the two follow, in the
+// order they were raised. The celebration fails once: its later ticks find it busy.
+TEST_F(Lifecycle, ErrorsRaisedWhileABoxIsOpenAreShownAfterItInOrder) {
+    const int before = Application->ErrorBoxesShown();
+    FailingCelebration celebration;
+    TTimer other;
+    other.SetInterval(20);
+    other.OnTimer = [&other] {
+        Application->Guard([&other] {
+            other.SetEnabled(false);
+            throw std::runtime_error("The other timer failed.");
+        });
+    };
+    QStringList texts;
+    int shownWhileFirstOpen = -1;
+    const auto readAndClose = [&texts](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return false;
+        texts << box->text();
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    };
+    ModalScript script;
+    script
+        .Then([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return false;
+            texts << box->text();
+            celebration.FormCreate();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return celebration.Attempts > 0; }, 3000));
+            other.SetEnabled(true);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !other.Enabled(); }, 3000));
+            // More ticks of the celebration while the box stays open.
+            QTest::qWait(300);
+            shownWhileFirstOpen = Application->ErrorBoxesShown() - before;
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        })
+        .Then(readAndClose)
+        .Then(readAndClose);
+    Application->Guard([] { throw std::runtime_error("The first handler failed."); });
+    QTest::qWait(300);
+
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
+    EXPECT_EQ(shownWhileFirstOpen, 1) << "a box opened over the open one";
+    EXPECT_EQ(texts, QStringList({"The first handler failed.", "The flower could not be drawn.",
+                                  "The other timer failed."}));
+    EXPECT_EQ(Application->ErrorBoxesShown() - before, 3);
+    EXPECT_EQ(celebration.Attempts, 1);
+    EXPECT_EQ(celebration.Busy, 1);
+    EXPECT_TRUE(celebration.Timer1->Enabled());
+}
+
 TEST_F(Lifecycle, WindowsAreCreatedInTheirOrderAndDestroyedNewestFirst) {
     const std::vector<QWidget*> expected = {Form1, Form2, Form3, Form4, AboutBox};
     ASSERT_EQ(Application->OwnedForms(), expected);
