@@ -2,8 +2,8 @@
 // offscreen platform: the restart at double size with ten numbers kept (a 480 x 480 board copy
 // and 90 stamps), the zoom in and out with every cell taken (a board copy and 100 stamps each),
 // and one celebration tick that pastes the largest flower (209 x 209); and the ticks of eleven
-// hidden celebration windows in turn, as they come when the program idles after ten
-// celebrations. The "/Painted" variants also let the event loop paint what the handler changed.
+// celebration windows in turn, each on a stage of its own. The "/Painted" variants also let the
+// event loop paint what the handler changed.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -84,9 +84,9 @@ void CelebrationTickLargestFlower(benchmark::State& state) {
     SetSecondsSource(nullptr);
 }
 
-// The idle program after ten celebrations: eleven hidden windows, each ticking in turn with the
-// draws the generator gives, so that every tick meets a stage the others have pushed out of the
-// caches.
+// Eleven celebration windows, each ticking in turn with the draws the generator gives, so that
+// every tick meets a stage the others have pushed out of the caches: eleven celebrations open at
+// once, since a closed window no longer ticks.
 void CelebrationTicksInElevenWindows(benchmark::State& state) {
     static std::vector<TForm4*> windows;
     if (windows.empty()) {

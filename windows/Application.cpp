@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QMessageBox>
+#include <algorithm>
 
 TApplication* Application = nullptr;
 
@@ -14,18 +15,35 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
-    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) delete *it;
-    owned_.clear();
+    // One at a time from the end: a window going may ask which of the others is the newest.
+    while (!owned_.empty()) {
+        QWidget* form = owned_.back();
+        owned_.pop_back();
+        delete form;
+    }
     Application = nullptr;
 }
 
+void TApplication::Release(QWidget* form) {
+    if (std::find(owned_.begin(), owned_.end(), form) != owned_.end()) form->deleteLater();
+}
+
+void TApplication::Forget(QWidget* form) {
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), form), owned_.end());
+}
+
 void TApplication::ShowException(const std::exception& error) {
+    waitingErrors_.push_back(QString::fromUtf8(error.what()));
+    // The box open now shows this one after it closes: boxes follow each other, never stack.
     if (showingError_) return;
     showingError_ = true;
-    ++errorBoxesShown_;
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromUtf8(error.what()),
-                    QMessageBox::Ok);
-    box.exec();
+    while (!waitingErrors_.empty()) {
+        const QString message = waitingErrors_.front();
+        waitingErrors_.pop_front();
+        ++errorBoxesShown_;
+        QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok);
+        box.exec();
+    }
     showingError_ = false;
 }
 

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <exception>
 #include <vector>
 
 // The application object: owns every window it creates, including those made during play, and
-// destroys them newest first when it goes.
+// destroys them newest first when it goes. A window it has released goes earlier, once control
+// is back in the event loop.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
@@ -25,6 +27,8 @@ public:
     T* CreateForm(T*& global) {
         T* form = new T();
         owned_.push_back(form);
+        // However a window goes, the list never names it again.
+        connect(form, &QObject::destroyed, this, [this, form] { Forget(form); });
         global = form;
         if constexpr (requires { form->FormCreate(); }) Guard([form] { form->FormCreate(); });
         if (form->VisibleAtCreation()) form->show();
@@ -34,8 +38,24 @@ public:
     // The windows this object owns, oldest first.
     const std::vector<QWidget*>& OwnedForms() const { return owned_; }
 
+    // The newest window of class T that this object owns, other than `except`; null if none.
+    template <class T>
+    T* NewestForm(const QWidget* except = nullptr) const {
+        for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
+            if (*it == except) continue;
+            if (auto* form = qobject_cast<T*>(*it)) return form;
+        }
+        return nullptr;
+    }
+
+    // Destroys an owned window once control is back in the event loop; a window this object
+    // does not own is left alone. The caller must not be inside the window's modal showing:
+    // its nested loop would destroy the window under it.
+    void Release(QWidget* form);
+
     // The error box: the message, captioned with the title, an error icon and one OK button.
-    // While one box is open, further errors do not open more.
+    // An error raised while a box is open waits for it to close; then the waiting ones are
+    // shown one after another, in the order they came.
     void ShowException(const std::exception& error);
     int ErrorBoxesShown() const { return errorBoxesShown_; }
 
@@ -52,8 +72,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    void Forget(QWidget* form);
+
     QString title_;
     std::vector<QWidget*> owned_;
+    std::deque<QString> waitingErrors_;
     bool showingError_ = false;
     int errorBoxesShown_ = 0;
 };

@@ -67,8 +67,10 @@ void TForm3::ShowModal() { exec(); }
 void TForm3::Button1Click() {
     Application->Guard([this] {
         Button2->setVisible(true);
-        Application->CreateForm(Form4);
-        Form4->ShowModal();
+        // Form4 may name another window before this one closes: one opened over it, or, once
+        // this one is released, an older one.
+        TForm4* celebration = Application->CreateForm(Form4);
+        celebration->ShowModal();
     });
 }
 

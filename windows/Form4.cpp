@@ -1,5 +1,6 @@
 #include "Form4.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,6 +58,11 @@ TForm4::TForm4() {
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
+TForm4::~TForm4() {
+    // Form4 never names a window that is gone: it falls back to the newest one left.
+    if (Form4 == this) Form4 = Application ? Application->NewestForm<TForm4>(this) : nullptr;
+}
+
 void TForm4::FormCreate() {
     Application->Guard([this] {
         resize(800, 620);
@@ -68,7 +74,13 @@ void TForm4::FormCreate() {
     });
 }
 
-void TForm4::ShowModal() { exec(); }
+void TForm4::ShowModal() {
+    showingModally_ = true;
+    exec();
+    showingModally_ = false;
+    // Only now: the showing's own loop would free the window while exec() still runs on it.
+    if (closed_) Application->Release(this);
+}
 
 void TForm4::Timer1Timer() {
     Application->Guard([this] {
@@ -93,6 +105,13 @@ void TForm4::FormMouseMove() {
     Application->Guard([this] { close(); });
 }
 
+void TForm4::FormClose() {
+    // A closed window is never shown again; its flowers would only cost time and memory.
+    Timer1->SetEnabled(false);
+    closed_ = true;
+    if (!showingModally_) Application->Release(this);
+}
+
 void TForm4::StampFlower(int x, int y, int size) {
     ::StampFlower(Image1->Canvas(), Image2->GetPicture(), Image3->GetPicture(), x, y, size);
 }
@@ -104,6 +123,11 @@ int32_t TForm4::RandomBelow(int32_t n) { return ::RandomBelow(n); }
 void TForm4::mouseMoveEvent(QMouseEvent* event) {
     FormMouseMove();
     event->accept();
+}
+
+void TForm4::closeEvent(QCloseEvent* event) {
+    Application->Guard([this] { FormClose(); });
+    QDialog::closeEvent(event);
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {

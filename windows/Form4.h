@@ -12,9 +12,11 @@ class TForm4 : public QDialog {
     Q_OBJECT
 public:
     TForm4();
+    ~TForm4() override;
 
     void FormCreate();
     bool VisibleAtCreation() const { return false; }
+    // Shows the window modally; once the player has closed it, the application releases it.
     void ShowModal();
 
     TImage* Image1;  // the stage
@@ -28,6 +30,7 @@ public:
     void Timer1Timer();
     void Button1Click();
     void FormMouseMove();
+    void FormClose();
     // Virtual so that tests can watch the flowers or make drawing fail.
     virtual void StampFlower(int x, int y, int size);
     void TileBackground();
@@ -35,8 +38,13 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;  // FormMouseMove
+    void closeEvent(QCloseEvent* event) override;      // FormClose
     // Only the button and the frame's close box close the window, not the Escape key.
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool showingModally_ = false;
+    bool closed_ = false;
 };
 
 extern TForm4* Form4;

@@ -4,7 +4,11 @@
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
     group_.setExclusive(true);
-    connect(&group_, &QButtonGroup::idClicked, this, [this](int id) { Clicked(id); });
+    // Every path checks the item, but only a click and the keyboard also report a click: an
+    // assistive technology's toggle checks it and nothing more.
+    connect(&group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) Selected(id);
+    });
 }
 
 void TRadioGroup::SetItems(const QStringList& items) {
@@ -36,21 +40,24 @@ QString TRadioGroup::Item(int index) const {
 }
 
 void TRadioGroup::SetItemIndex(int index) {
+    // The program's own change is no selection by the player.
+    settingIndex_ = true;
     if (index < 0 || index >= Count()) {
         // An exclusive group never lets its last checked button go.
         group_.setExclusive(false);
         for (QRadioButton* button : buttons_) button->setChecked(false);
         group_.setExclusive(true);
         itemIndex_ = -1;
-        return;
+    } else {
+        buttons_[static_cast<size_t>(index)]->setChecked(true);
+        itemIndex_ = index;
     }
-    buttons_[static_cast<size_t>(index)]->setChecked(true);
-    itemIndex_ = index;
+    settingIndex_ = false;
 }
 
-void TRadioGroup::Clicked(int index) {
-    // A click on the item already selected leaves it selected and changes nothing.
-    if (index == itemIndex_) return;
+void TRadioGroup::Selected(int index) {
+    // Selecting the item already selected changes nothing.
+    if (settingIndex_ || index == itemIndex_) return;
     itemIndex_ = index;
     if (OnClick) OnClick();
 }

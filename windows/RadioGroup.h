@@ -8,8 +8,9 @@
 #include <vector>
 
 // The toolkit's radio group: a frame with one column of items, at most one selected. OnClick
-// runs when the player selects an item other than the selected one, never when the program
-// changes the selection and never for a click on the frame.
+// runs when the player selects an item other than the selected one, however it is selected (a
+// click, the keyboard, an assistive technology's toggle), never when the program changes the
+// selection and never for a click on the frame.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -28,9 +29,10 @@ public:
     std::function<void()> OnClick;
 
 private:
-    void Clicked(int index);
+    void Selected(int index);
 
     QButtonGroup group_;
     std::vector<QRadioButton*> buttons_;
     int itemIndex_ = -1;
+    bool settingIndex_ = false;
 };

@@ -229,6 +229,30 @@ def play(args):
         check(player.board_matches("main-normal-english", marked, 1),
               "zooming out restores the board and its marks")
 
+        # A count chosen through the accessibility bus, by the radio item's toggle action as a
+        # screen reader or switch access gives it, counts: Ok and a restart keep 1 to 40 only.
+        click(main, 10, 40)
+        title = "Sorimba設定入力画面"
+        wait_for("the settings dialog", lambda: window_named(title))
+        dialog = wait_for("the settings dialog on the bus", lambda: top_window(player.app, title))
+        forty = wait_for("the item 40", lambda: next(
+            (n for n in controls(dialog, "radio button") if n.name == "40"), None))
+        actions = forty.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        check("Toggle" in names, "the item 40 offers the toggle action (%s)" % names)
+        actions.doAction(names.index("Toggle"))
+        check(wait_for("40 to be selected",
+                       lambda: forty.getState().contains(pyatspi.STATE_CHECKED)),
+              "the toggle action selects 40")
+        settings = window_named(title)
+        click(settings, 25, 108)
+        wait_for("the dialog to close", lambda: not windows_named(title))
+        click(main, 248 + 28, 12)
+        check(wait_for("the result 0", lambda: player.result() == "0"),
+              "the restart sets the result to \"0\"")
+        check(player.board_matches("restart-40", set(range(40, 100)), 1),
+              "after the restart the numbers 41 to 100 are taken and marked")
+
         # Close: the visible part of the close button.
         player.close_with_button()
 

@@ -34,13 +34,12 @@ namespace {
 
 int ClockSeconds = 0;
 
-// Each celebration window keeps a stage and its pictures for the rest of the run; past this
-// many the monkey leaves the present button alone, so that a long run stays within memory.
-constexpr int MaxCelebrations = 40;
 // A modal window that is not on the screen after this many polls (of 1 ms or more) is a fault.
 constexpr int PatiencePolls = 5000;
 constexpr size_t RecentEvents = 25;
 
+// The celebration windows in existence, oldest first: the start-up one, then the open ones and
+// any just closed whose release is still on its way.
 std::vector<TForm4*> Celebrations() {
     std::vector<TForm4*> forms;
     for (QWidget* window : Application->OwnedForms()) {
@@ -48,8 +47,6 @@ std::vector<TForm4*> Celebrations() {
     }
     return forms;
 }
-
-bool AtCelebrationLimit() { return static_cast<int>(Celebrations().size()) >= MaxCelebrations; }
 
 const char* ButtonName(Qt::MouseButton button) {
     switch (button) {
@@ -604,7 +601,6 @@ void Monkey::DriveCompletion(TForm3* form) {
     for (int i = 0; i < actions && form->isVisible() && !Failed(); ++i) {
         const int r = Below(20);
         if (r < 3) {
-            if (AtCelebrationLimit()) continue;
             ClickControl(form->Button1);
             Done("completion: present");
         } else if (r < 9) {
@@ -613,7 +609,6 @@ void Monkey::DriveCompletion(TForm3* form) {
             Done("completion: return");
         } else if (r < 15) {
             const QPoint at(Below(form->width()), Below(form->height()));
-            if (AtCelebrationLimit() && form->childAt(at) == form->Button1) continue;
             const Qt::MouseButton button = AnyButton();
             Mouse(form, at, Chance(50) ? Action::Click : Action::Move, button);
             Done("completion: mouse at " + Where(at));
@@ -750,7 +745,17 @@ void Monkey::Done(std::string what) {
         return Fail("the play surface is " + std::to_string(surface.width()) + " x " +
                     std::to_string(surface.height()));
     }
-    if (Form4 != Celebrations().back()) return Fail("Form4 does not name the newest celebration");
+    const std::vector<TForm4*> celebrations = Celebrations();
+    if (Form4 != celebrations.back()) return Fail("Form4 does not name the newest celebration");
+    // A closed celebration window stops at once and is gone as soon as its showing has ended.
+    for (size_t i = 1; i < celebrations.size(); ++i) {
+        TForm4* form = celebrations[i];
+        if (form->isVisible()) continue;
+        if (form->Timer1->Enabled()) return Fail("a closed celebration window still ticks");
+        if (std::find(driving_.begin(), driving_.end(), form) == driving_.end()) {
+            return Fail("a closed celebration window outlived its showing");
+        }
+    }
 }
 
 void Monkey::Fail(std::string why) {
@@ -770,7 +775,7 @@ bool Monkey::Close() {
     }
     if (Failed()) return false;
     if (Form1->isVisible()) Fail("the main window stayed open");
-    // Only the newest celebration's timer is stopped; the others tick until the program ends.
+    // Only the timer of the window Form4 names is stopped; any other goes on to the end.
     for (size_t i = 0; i < forms.size(); ++i) {
         const bool expected = forms[i] == Form4 ? false : running[i];
         if (forms[i]->Timer1->Enabled() != expected) {
@@ -783,11 +788,12 @@ bool Monkey::Close() {
 
 std::string Monkey::Summary() const {
     std::ostringstream out;
-    out << events_ << " events; " << Application->OwnedForms().size() << " windows created ("
-        << Celebrations().size() << " celebration windows, " << celebrationsShown_ << " shown); "
-        << boardsPlayed_ << " boards played to the end, " << boardsCleared_ << " cleared; "
-        << completionsShown_ << " completion dialogs, " << settingsShown_ << " settings dialogs, "
-        << aboutShown_ << " about boxes; " << ticks_ << " timer ticks";
+    out << events_ << " events; " << celebrationsShown_ << " celebrations shown, "
+        << Application->OwnedForms().size() << " windows left (" << Celebrations().size()
+        << " celebration windows); " << boardsPlayed_ << " boards played to the end, "
+        << boardsCleared_ << " cleared; " << completionsShown_ << " completion dialogs, "
+        << settingsShown_ << " settings dialogs, " << aboutShown_ << " about boxes; " << ticks_
+        << " timer ticks";
     return out.str();
 }
 

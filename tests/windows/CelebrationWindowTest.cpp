@@ -207,17 +207,17 @@ TEST_F(CelebrationWindowTest, TickArrivingWhileATickDrawsIsDropped) {
     EXPECT_EQ(form->Busy, 0);
 }
 
-TEST_F(CelebrationWindowTest, TimerKeepsPastingAfterTheWindowIsClosed) {
+TEST_F(CelebrationWindowTest, ClosingStopsTheTimerAndTheFlowers) {
     TForm4 form;
     form.FormCreate();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Click(form.Button1);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(form.Timer1->Enabled());
-    const QImage tiled = TiledStage(form);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !(form.Image1->Canvas().Image() == tiled); }, 3000))
-        << "no flower was pasted on the hidden stage";
+    EXPECT_FALSE(form.Timer1->Enabled());
+    const QImage atClose = form.Image1->Canvas().Image();
+    QTest::qWait(350);
+    EXPECT_TRUE(form.Image1->Canvas().Image() == atClose) << "a flower was pasted after closing";
 }
 
 struct MoveCase {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Application.h"
@@ -144,17 +151,54 @@ TEST_F(CompletionDialogTest, ReturnButtonAppearsWithTheFirstPresentAndStays) {
     EXPECT_FALSE(dialog_->isVisible());
 }
 
-TEST_F(CompletionDialogTest, EachPresentMakesANewWindowAndForm4NamesTheNewest) {
-    std::vector<TForm4*> shown;
+// Every celebration window in existence, whoever owns it.
+std::set<TForm4*> LiveCelebrations() {
+    std::set<TForm4*> live;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* form = qobject_cast<TForm4*>(widget)) live.insert(form);
+    }
+    return live;
+}
+
+// The celebration windows whose timer holds a system timer.
+std::set<TForm4*> Ticking() {
+    std::set<TForm4*> ticking;
+    for (TForm4* form : LiveCelebrations()) {
+        if (!QAbstractEventDispatcher::instance()->registeredTimers(form->Timer1).isEmpty()) {
+            ticking.insert(form);
+        }
+    }
+    return ticking;
+}
+
+// Lets the event loop destroy the windows that were released.
+void ProcessReleases() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+TEST_F(CompletionDialogTest, EachPresentMakesANewWindowThatForm4NamesUntilItIsClosed) {
+    struct Seen {
+        QPointer<TForm4> form;
+        bool namedByForm4 = false;
+        bool earlierOnesGone = false;
+    };
+    std::vector<Seen> shown;
+    const auto closeAndNote = [&](QWidget* modal) {
+        auto* form = qobject_cast<TForm4*>(modal);
+        if (form == nullptr) return false;
+        const bool earlierOnesGone =
+            std::all_of(shown.begin(), shown.end(), [](const Seen& seen) { return !seen.form; });
+        shown.push_back({form, Form4 == form, earlierOnesGone});
+        Click(form->Button1);
+        return true;
+    };
     bool dialogShowingBetween = false;
     ModalScript steps;
     steps.Then(OnDialog([&] { Click(dialog_->Button1); }))
-        .Then(CloseCelebration(&shown))
+        .Then(closeAndNote)
         .Then(OnDialog([&] {
             dialogShowingBetween = dialog_->isVisible();
             Click(dialog_->Button1);
         }))
-        .Then(CloseCelebration(&shown))
+        .Then(closeAndNote)
         .Then(OnDialog([&] { Click(dialog_->Button2); }));
     dialog_->ShowModal();
     ASSERT_TRUE(steps.Done());
@@ -162,13 +206,134 @@ TEST_F(CompletionDialogTest, EachPresentMakesANewWindowAndForm4NamesTheNewest) {
 
     EXPECT_TRUE(dialogShowingBetween);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0], shown[1]);
-    EXPECT_EQ(Form4, shown[1]);
-    EXPECT_EQ(MadeHere(), shown) << "both owned by the application, in creation order";
-    for (TForm4* form : shown) {
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_TRUE(form->Timer1->Enabled()) << "closing a celebration leaves its timer running";
+    EXPECT_TRUE(shown[0].namedByForm4);
+    EXPECT_TRUE(shown[1].namedByForm4);
+    EXPECT_TRUE(shown[1].earlierOnesGone) << "the second present showed the first window again";
+    ProcessReleases();
+    EXPECT_TRUE(shown[0].form.isNull()) << "a closed celebration window stays in memory";
+    EXPECT_TRUE(shown[1].form.isNull()) << "a closed celebration window stays in memory";
+    EXPECT_TRUE(MadeHere().empty()) << "the application still lists a closed celebration";
+    EXPECT_EQ(Form4, savedForm4_) << "Form4 names the newest window left, the start-up one";
+}
+
+// A long afternoon of boards: however many celebrations were opened and closed, only the start-up
+// window and the one on the screen exist and tick. Each of the three ways to close takes turns.
+TEST_F(CompletionDialogTest, TwoHundredCelebrationsLeaveOnlyTheStartUpWindowTicking) {
+    ASSERT_NE(savedForm4_, nullptr);
+    ASSERT_EQ(LiveCelebrations(), std::set<TForm4*>{savedForm4_});
+    constexpr int Celebrations = 200;
+    int opened = 0;
+    size_t mostAlive = 0;
+    size_t mostTicking = 0;
+    std::vector<std::string> faults;
+    ModalScript steps;
+    for (int i = 0; i < Celebrations; ++i) {
+        steps.Then(OnDialog([&] { Click(dialog_->Button1); })).Then([&, i](QWidget* modal) {
+            auto* form = qobject_cast<TForm4*>(modal);
+            if (form == nullptr) return false;
+            ++opened;
+            const std::set<TForm4*> live = LiveCelebrations();
+            const std::set<TForm4*> ticking = Ticking();
+            mostAlive = std::max(mostAlive, live.size());
+            mostTicking = std::max(mostTicking, ticking.size());
+            if (live != std::set<TForm4*>{savedForm4_, form} || ticking != live) {
+                faults.push_back("celebration " + std::to_string(i) + ": " +
+                                 std::to_string(live.size()) + " alive, " +
+                                 std::to_string(ticking.size()) + " ticking");
+            }
+            switch (i % 3) {
+                case 0:
+                    Click(form->Button1);
+                    break;
+                case 1:
+                    MoveTo(form, QPoint(400, 610));  // the strip below the stage
+                    break;
+                default:
+                    form->close();  // the frame's close box
+                    break;
+            }
+            return true;
+        });
     }
+    steps.Then(OnDialog([&] { Click(dialog_->Button2); }));
+    dialog_->ShowModal();
+    ASSERT_TRUE(steps.Done());
+    EXPECT_TRUE(steps.Unexpected().isEmpty()) << steps.Unexpected().join(", ").toStdString();
+    ProcessReleases();
+
+    EXPECT_EQ(opened, Celebrations);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
+    EXPECT_EQ(mostAlive, 2u);
+    EXPECT_EQ(mostTicking, 2u);
+    EXPECT_EQ(LiveCelebrations(), std::set<TForm4*>{savedForm4_});
+    EXPECT_EQ(Ticking(), std::set<TForm4*>{savedForm4_}) << "the start-up window keeps ticking";
+    EXPECT_TRUE(MadeHere().empty());
+    EXPECT_EQ(Form4, savedForm4_);
+}
+
+// An assistive technology can press the dialog's present button while a celebration is open over
+// it: the second window opens inside the first one's showing. Both tick until each is closed, and
+// the first, closed while the second still runs, outlives its own showing.
+TEST_F(CompletionDialogTest, TwoCelebrationsOpenAtOnceTickUntilEachIsClosed) {
+    QPointer<TForm4> first;
+    QPointer<TForm4> second;
+    QImage firstStage, secondStage;
+    QElapsedTimer watching;
+    bool bothTicked = false;
+    bool firstAliveAfterClose = false;
+    bool firstStopped = false;
+    bool secondStillTicking = false;
+    bool form4NamedSecond = false;
+    std::set<TForm4*> liveBack;
+    ModalScript steps;
+    steps.Then(OnDialog([&] { Click(dialog_->Button1); }))
+        .Then([&](QWidget* modal) {
+            auto* form = qobject_cast<TForm4*>(modal);
+            if (form == nullptr) return false;
+            first = form;
+            QAccessibleInterface* present = QAccessible::queryAccessibleInterface(dialog_->Button1);
+            present->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return true;
+        })
+        .Then([&](QWidget* modal) {
+            auto* form = qobject_cast<TForm4*>(modal);
+            if (form == nullptr || form == first) return false;
+            if (!watching.isValid()) {
+                second = form;
+                form4NamedSecond = Form4 == form;
+                firstStage = first->Image1->Canvas().Image();
+                secondStage = second->Image1->Canvas().Image();
+                watching.start();
+            }
+            // Some ticks of both windows, then both stages must have new flowers.
+            if (watching.elapsed() < 400) return false;
+            bothTicked = !(first->Image1->Canvas().Image() == firstStage) &&
+                         !(second->Image1->Canvas().Image() == secondStage);
+            first->close();
+            firstAliveAfterClose = !first.isNull();
+            firstStopped = first && !first->Timer1->Enabled();
+            secondStillTicking = second->Timer1->Enabled();
+            Click(second->Button1);
+            return true;
+        })
+        .Then(OnDialog([&] {
+            ProcessReleases();
+            liveBack = LiveCelebrations();
+            Click(dialog_->Button2);
+        }));
+    dialog_->ShowModal();
+    ASSERT_TRUE(steps.Done());
+    EXPECT_TRUE(steps.Unexpected().isEmpty()) << steps.Unexpected().join(", ").toStdString();
+
+    EXPECT_TRUE(form4NamedSecond);
+    EXPECT_TRUE(bothTicked);
+    EXPECT_TRUE(firstAliveAfterClose);
+    EXPECT_TRUE(firstStopped);
+    EXPECT_TRUE(secondStillTicking);
+    EXPECT_EQ(liveBack, std::set<TForm4*>{savedForm4_});
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(Form4, savedForm4_);
 }
 
 // The main window labels the dialog before every showing, so even a dialog created while the

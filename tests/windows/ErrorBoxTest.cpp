@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QPointer>
 #include <stdexcept>
 #include <vector>
 
@@ -67,6 +68,71 @@ TEST_F(Lifecycle, ARepeatingTimerThatFailsOpensNoSecondBoxWhileOneIsOpen) {
     EXPECT_EQ(Application->ErrorBoxesShown() - before, 1);
 }
 
+// A celebration window whose drawing fails on every flower.
+class FailingCelebration : public TForm4 {
+public:
+    int Attempts = 0;
+    void StampFlower(int, int, int) override {
+        ++Attempts;
+        throw std::runtime_error("The flower could not be drawn.");
+    }
+};
+
+// While one handler's error box is open, a celebration window's tick fails and then a timer of
+// another kind does: no box opens over the first, and once it is closed the two follow, in the
+// order they were raised. The celebration fails once: its later ticks find it busy.
+TEST_F(Lifecycle, ErrorsRaisedWhileABoxIsOpenAreShownAfterItInOrder) {
+    const int before = Application->ErrorBoxesShown();
+    FailingCelebration celebration;
+    TTimer other;
+    other.SetInterval(20);
+    other.OnTimer = [&other] {
+        Application->Guard([&other] {
+            other.SetEnabled(false);
+            throw std::runtime_error("The other timer failed.");
+        });
+    };
+    QStringList texts;
+    int shownWhileFirstOpen = -1;
+    const auto readAndClose = [&texts](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return false;
+        texts << box->text();
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    };
+    ModalScript script;
+    script
+        .Then([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return false;
+            texts << box->text();
+            celebration.FormCreate();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return celebration.Attempts > 0; }, 3000));
+            other.SetEnabled(true);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !other.Enabled(); }, 3000));
+            // More ticks of the celebration while the box stays open.
+            QTest::qWait(300);
+            shownWhileFirstOpen = Application->ErrorBoxesShown() - before;
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        })
+        .Then(readAndClose)
+        .Then(readAndClose);
+    Application->Guard([] { throw std::runtime_error("The first handler failed."); });
+    QTest::qWait(300);
+
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
+    EXPECT_EQ(shownWhileFirstOpen, 1) << "a box opened over the open one";
+    EXPECT_EQ(texts, QStringList({"The first handler failed.", "The flower could not be drawn.",
+                                  "The other timer failed."}));
+    EXPECT_EQ(Application->ErrorBoxesShown() - before, 3);
+    EXPECT_EQ(celebration.Attempts, 1);
+    EXPECT_EQ(celebration.Busy, 1);
+    EXPECT_TRUE(celebration.Timer1->Enabled());
+}
+
 TEST_F(Lifecycle, WindowsAreCreatedInTheirOrderAndDestroyedNewestFirst) {
     const std::vector<QWidget*> expected = {Form1, Form2, Form3, Form4, AboutBox};
     ASSERT_EQ(Application->OwnedForms(), expected);
@@ -87,10 +153,12 @@ TEST_F(Lifecycle, WindowsAreCreatedInTheirOrderAndDestroyedNewestFirst) {
     EXPECT_EQ(destroyed, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
 }
 
-// Two boards celebrated: the main window's closing stops only the newest celebration's timer,
-// and at the end the windows made during play go first, newest first, then the start-up ones.
-TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
-    std::vector<TForm4*> celebrations;
+// Two boards celebrated: each celebration the player closed is gone, so that Form4 names the
+// start-up window again and the main window's closing stops its timer; at the end the start-up
+// windows go, newest first.
+TEST_F(Lifecycle, ClosedCelebrationsAreGoneAndClosingStopsTheStartUpOne) {
+    TForm4* startup = Form4;
+    std::vector<QPointer<TForm4>> celebrations;
     for (int round = 0; round < 2; ++round) {
         ModalScript script;
         script
@@ -102,7 +170,7 @@ TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
             .Then([&celebrations](QWidget* modal) {
                 auto* form = qobject_cast<TForm4*>(modal);
                 if (form == nullptr) return false;
-                celebrations.push_back(form);
+                celebrations.emplace_back(form);
                 Click(form->Button1);
                 return true;
             })
@@ -114,18 +182,18 @@ TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
         Form3->ShowModal();
         ASSERT_TRUE(script.Done());
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(celebrations.size(), 2u);
-    TForm4* startup = qobject_cast<TForm4*>(Application->OwnedForms()[3]);
-    ASSERT_NE(startup, nullptr);
-    ASSERT_EQ(Form4, celebrations[1]);
+    EXPECT_TRUE(celebrations[0].isNull());
+    EXPECT_TRUE(celebrations[1].isNull());
+    const std::vector<QWidget*> expected = {Form1, Form2, Form3, startup, AboutBox};
+    ASSERT_EQ(Application->OwnedForms(), expected);
+    ASSERT_EQ(Form4, startup);
+    ASSERT_TRUE(startup->Timer1->Enabled());
 
     Form1->close();
-    EXPECT_FALSE(celebrations[1]->Timer1->Enabled());
-    EXPECT_TRUE(celebrations[0]->Timer1->Enabled());
-    EXPECT_TRUE(startup->Timer1->Enabled());
+    EXPECT_FALSE(startup->Timer1->Enabled());
 
-    std::vector<QWidget*> expected = {celebrations[1], celebrations[0], AboutBox, startup,
-                                      Form3,           Form2,           Form1};
     std::vector<QWidget*> destroyed;
     for (QWidget* window : expected) {
         QObject::connect(window, &QObject::destroyed,
@@ -133,7 +201,7 @@ TEST_F(Lifecycle, ClosingStopsOnlyTheNewestCelebrationAndPlayWindowsGoFirst) {
     }
     delete Application;
     ASSERT_EQ(Application, nullptr);
-    EXPECT_EQ(destroyed, expected);
+    EXPECT_EQ(destroyed, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -43,14 +44,18 @@ TEST_F(FailureHandling, PresentWithNoTimerLeftShowsTheErrorThenACelebrationWitho
     const size_t windowsBefore = Application->OwnedForms().size();
     const int boxesBefore = Application->ErrorBoxesShown();
     QString error;
-    TForm4* opened = nullptr;
+    QPointer<TForm4> opened;
+    bool namedByForm4 = false;
     bool stageMade = true;
+    bool ticking = true;
     QString caption = QStringLiteral("unset");
     ModalScript script;
     script.Then(ReadErrorBox(error)).Then([&](QWidget* modal) {
         opened = qobject_cast<TForm4*>(modal);
         if (opened == nullptr) return false;
+        namedByForm4 = Form4 == opened;
         stageMade = opened->Image1->HasCanvas();
+        ticking = opened->Timer1->Enabled();
         caption = opened->Button1->text();
         // It closes as any celebration does.
         Click(opened->Button1);
@@ -64,13 +69,15 @@ TEST_F(FailureHandling, PresentWithNoTimerLeftShowsTheErrorThenACelebrationWitho
     EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
     EXPECT_EQ(error, QStringLiteral("Not enough timers available"));
     EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(Form4, opened);
-    EXPECT_EQ(Application->OwnedForms().size(), windowsBefore + 1);
+    EXPECT_TRUE(namedByForm4);
     EXPECT_FALSE(stageMade) << "the rest of the creation handler is skipped";
+    EXPECT_FALSE(ticking);
     EXPECT_TRUE(caption.isEmpty());
-    EXPECT_FALSE(opened->isVisible());
-    EXPECT_FALSE(opened->Timer1->Enabled());
+    // Closed, it is released like any other.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(opened.isNull());
+    EXPECT_EQ(Application->OwnedForms().size(), windowsBefore);
+    EXPECT_EQ(Form4, startUpCelebration);
     EXPECT_TRUE(startUpCelebration->Timer1->Enabled());
     EXPECT_EQ(Form1->CelebrationRunning, 1);
 

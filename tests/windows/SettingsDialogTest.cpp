@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <functional>
 
 #include "BoardState.h"
 #include "Form1.h"
@@ -176,6 +179,129 @@ TEST_F(SettingsDialog, LanguageBoxRelabelsTheDialogAtOnce) {
     EXPECT_EQ(Form2->CheckBox1->text(), "ランダム");
     EXPECT_EQ(BoardState.RandomRemoval, 0);
 }
+
+// The ways a player selects an item or ticks a box. Each acts on the dialog shown and active.
+struct InputPath {
+    const char* name;
+    void (*select)(QAbstractButton* control);
+};
+
+void PrintTo(const InputPath& path, std::ostream* out) { *out << path.name; }
+
+void PressKey(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }
+
+bool InCountGroup(QWidget* widget) {
+    return widget != nullptr && widget->parentWidget() == Form2->RadioGroup1;
+}
+
+// Tab until the control, or for an item the group, has the focus; in the group the arrow keys
+// go to the item; Space selects or ticks it.
+void ByKeyboard(QAbstractButton* control) {
+    const bool item = InCountGroup(control);
+    for (int i = 0; i < 20; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == control || (item && InCountGroup(focus))) break;
+        PressKey(Qt::Key_Tab);
+    }
+    for (int i = 0; i < 20 && item && QApplication::focusWidget() != control; ++i) {
+        const bool below = QApplication::focusWidget()->y() < control->y();
+        PressKey(below ? Qt::Key_Down : Qt::Key_Up);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    PressKey(Qt::Key_Space);
+}
+
+// The action a screen reader or a switch-access user triggers on the control.
+void ByAccessibleToggle(QAbstractButton* control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    ASSERT_TRUE(actions->actionNames().contains(toggle));
+    actions->doAction(toggle);
+}
+
+class SettingsInput : public SettingsDialog, public testing::WithParamInterface<InputPath> {
+protected:
+    void SetUp() override {
+        SettingsDialog::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Form2->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+        // Counts the runs of the group's handler, which goes on doing its work.
+        handler_ = Form2->RadioGroup1->OnClick;
+        Form2->RadioGroup1->OnClick = [this] {
+            ++groupHandlerRuns_;
+            handler_();
+        };
+    }
+    void TearDown() override {
+        if (Form2 != nullptr && handler_) Form2->RadioGroup1->OnClick = handler_;
+        SettingsDialog::TearDown();
+    }
+
+    static void Select(QAbstractButton* control) { GetParam().select(control); }
+
+    std::function<void()> handler_;
+    int groupHandlerRuns_ = 0;
+};
+
+TEST_P(SettingsInput, SelectingAnotherCountRunsTheGroupsHandlerOnce) {
+    TRadioGroup* group = Form2->RadioGroup1;
+    Select(group->Button(3));
+    EXPECT_EQ(groupHandlerRuns_, 1);
+    EXPECT_EQ(group->ItemIndex(), 3);
+    EXPECT_EQ(Form1->ShowCount, 40);
+    EXPECT_EQ(BoardState.CountChosen, 1);
+    EXPECT_TRUE(Form2->CheckBox1->isChecked()) << "choosing a count leaves random mode alone";
+    EXPECT_EQ(BoardState.RandomRemoval, 1);
+
+    Select(group->Button(3));
+    EXPECT_EQ(groupHandlerRuns_, 1) << "selecting the selected item ran the handler";
+
+    Select(group->Button(4));
+    EXPECT_EQ(groupHandlerRuns_, 2);
+    EXPECT_EQ(group->ItemIndex(), 4);
+    EXPECT_EQ(Form1->ShowCount, 50);
+    EXPECT_EQ(CheckedItems(), 1);
+
+    // The program's own changes run nothing.
+    group->SetItemIndex(7);
+    Click(Form2->CheckBox1);  // random mode off
+    Click(Form2->CheckBox1);  // and on again, which clears the selection
+    EXPECT_EQ(group->ItemIndex(), -1);
+    EXPECT_EQ(Form1->ShowCount, 100);
+    EXPECT_EQ(groupHandlerRuns_, 2);
+}
+
+TEST_P(SettingsInput, BothCheckBoxesReact) {
+    Select(Form2->CheckBox1);
+    EXPECT_FALSE(Form2->CheckBox1->isChecked());
+    EXPECT_EQ(BoardState.RandomRemoval, 0);
+    EXPECT_EQ(Form2->CheckBox1->text(), "表示数選択");
+
+    Select(Form2->CheckBox2);
+    EXPECT_TRUE(Form2->CheckBox2->isChecked());
+    EXPECT_EQ(Form1->English, 1);
+    EXPECT_EQ(Form2->CheckBox2->text(), "English");
+    EXPECT_EQ(Form2->Label2->text(), "Question figurus");
+    EXPECT_EQ(Form2->CheckBox1->text(), "Random");
+
+    Select(Form2->CheckBox1);
+    EXPECT_TRUE(Form2->CheckBox1->isChecked());
+    EXPECT_EQ(BoardState.RandomRemoval, 1);
+    EXPECT_EQ(Form2->CheckBox1->text(), "Remove");
+    EXPECT_EQ(groupHandlerRuns_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsDialog, SettingsInput,
+                         testing::Values(InputPath{"Mouse", [](QAbstractButton* c) { Click(c); }},
+                                         InputPath{"Keyboard", ByKeyboard},
+                                         InputPath{"AccessibleToggle", ByAccessibleToggle}),
+                         [](const testing::TestParamInfo<InputPath>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct CloseCase {
     const char* name;
