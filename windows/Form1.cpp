@@ -191,7 +191,7 @@ void TForm1::StampPressedCell() {
 void TForm1::ShowTotal(int32_t total) { Edit1->setText(QString::number(total)); }
 
 void TForm1::Image3MouseDown(MouseButton button, int x, int y) {
-    if (HitTest(BoardState, x, y)) PressRule(BoardState, button, *this);
+    PressCell(BoardState, CellAt(BoardState, x, y), button, *this);
 }
 
 void TForm1::Image3MouseMove() {
