@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
-#include <array>
+#include <utility>
 
 #include "BoardState.h"
 #include "Form1.h"
@@ -15,8 +15,6 @@ namespace {
 // text slot.
 const char* const TakenJapanese = "取った";
 const char* const TakenEnglish = "taken";
-
-class TBoardTable;
 
 // One cell of the board. It belongs to the table, which makes it when it is first asked for and
 // deletes it with itself; it has no object of its own.
@@ -100,9 +98,7 @@ private:
 
 class TBoardTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit TBoardTable(TPlaySurface* surface) : QAccessibleWidget(surface, QAccessible::Table) {
-        for (int cell = 0; cell < CellCount; ++cell) heard_[cell] = TPlaySurface::CellName(cell);
-    }
+    explicit TBoardTable(TPlaySurface* surface) : QAccessibleWidget(surface, QAccessible::Table) {}
     ~TBoardTable() override {
         for (QAccessible::Id id : cellIds_) {
             if (id != 0) QAccessible::deleteAccessibleInterface(id);
@@ -163,20 +159,8 @@ public:
     // The table keeps its rows and columns for good.
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    void ReportChangedNames() {
-        for (int cell = 0; cell < CellCount; ++cell) {
-            QString name = TPlaySurface::CellName(cell);
-            if (name == heard_[cell]) continue;
-            heard_[cell] = std::move(name);
-            QAccessibleEvent event(child(cell), QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
-
 private:
     mutable std::array<QAccessible::Id, CellCount> cellIds_{};
-    // The names screen readers were last told of, or found when they first looked.
-    std::array<QString, CellCount> heard_;
 };
 
 QAccessibleInterface* BoardTableFactory(const QString& className, QObject* object) {
@@ -192,6 +176,7 @@ TPlaySurface::TPlaySurface(QWidget* parent) : TImage(parent) {
     // Before anything can ask for this control's accessible interface; installing it twice
     // does nothing.
     QAccessible::installFactory(BoardTableFactory);
+    for (int cell = 0; cell < CellCount; ++cell) heard_[cell] = CellName(cell);
 }
 
 QString TPlaySurface::CellName(int cell) {
@@ -202,8 +187,16 @@ QString TPlaySurface::CellName(int cell) {
 }
 
 void TPlaySurface::CellsMayHaveChanged() {
-    // With no reader listening there is nobody to tell; one that comes later reads the names.
-    if (!QAccessible::isActive()) return;
-    auto* table = dynamic_cast<TBoardTable*>(QAccessible::queryAccessibleInterface(this));
-    if (table != nullptr) table->ReportChangedNames();
+    // The names are followed with no reader listening as well, so that one who comes along
+    // later hears only of what changes from then on.
+    QAccessibleInterface* table = nullptr;
+    for (int cell = 0; cell < CellCount; ++cell) {
+        QString name = CellName(cell);
+        if (name == heard_[cell]) continue;
+        heard_[cell] = std::move(name);
+        if (!QAccessible::isActive()) continue;
+        if (table == nullptr) table = QAccessible::queryAccessibleInterface(this);
+        QAccessibleEvent event(table->child(cell), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }

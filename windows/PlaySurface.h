@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
+#include "BoardState.h"
 #include "ImageControl.h"
 
 // The main window's play surface: the image control the board is drawn on. Screen readers and
@@ -20,4 +22,8 @@ public:
     // Tells screen readers of every cell whose name has changed since they last heard of it:
     // numbers taken or put back, or the language switched.
     void CellsMayHaveChanged();
+
+private:
+    // The names as screen readers last heard of them, or would have.
+    std::array<QString, CellCount> heard_;
 };
