@@ -16,7 +16,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 from play_test import Player, descendants, showing  # noqa: E402
-from xsession import Picture, Session, check, run_checks, wait_for  # noqa: E402
+from xsession import (Picture, Session, change_settings, check, click, run_checks,  # noqa: E402
+                      wait_for)
 
 TAKEN = "取った"
 
@@ -83,6 +84,29 @@ def play(args):
                   "the mark is stamped on %d" % (cell + 1))
         check(len(changes.pump()) == 3, "only the three taken cells announced a change (%s)"
               % changes.seen)
+
+        # A restart in random mode puts every number back but one, taken at random.
+        before = [table.getChildAtIndex(k).name for k in range(100)]
+        del changes.seen[:]
+        click(player.main, 248 + 28, 12)
+
+        def one_taken():
+            names = [table.getChildAtIndex(k).name for k in range(100)]
+            return names if names.count(TAKEN) == 1 else None
+        names = wait_for("the restarted board", one_taken)
+        check(all(name in (TAKEN, str(k + 1)) for k, name in enumerate(names)),
+              "after the restart one cell is taken and the others carry their numbers")
+        changed = {(names[k], k) for k in range(100) if names[k] != before[k]}
+        check(wait_for("the announcements", lambda: set(changes.pump()) == changed),
+              "the restart announces exactly the cells whose names changed (%s)" % sorted(changed))
+        check(len(changes.seen) == len(changed), "each of them once")
+
+        # The language box of the settings dialog.
+        del changes.seen[:]
+        change_settings(player.main, (10, 8))
+        taken = names.index(TAKEN)
+        check(wait_for("the English name", lambda: changes.pump() == [("taken", taken)]),
+              "switching to English announces the taken cell as \"taken\" (%s)" % changes.seen)
 
         player.close_with_button()
 
