@@ -12,20 +12,6 @@ void TakeMarkedCell(TBoardState& state, int cell, BoardView& view) {
     state.Numbers[state.Play[Slot::MarkRow]][state.Play[Slot::MarkCol]] = 0;
 }
 
-}  // namespace
-
-bool HitTest(TBoardState& state, int x, int y) {
-    if (x < state.BoardLeft) return false;
-    if (x >= state.BoardWidth - state.CellSize) return false;
-    if (y < state.BoardTop) return false;
-    // The horizontal bound serves for y as well; the board is always square.
-    if (y >= state.BoardWidth - state.CellSize) return false;
-    const int column = (x - state.CellSize) / state.CellSize;
-    const int row = (y - state.CellSize) / state.CellSize;
-    state.Play[Slot::PressedCell] = BoardSide * row + column;
-    return true;
-}
-
 void PressRule(TBoardState& state, MouseButton button, BoardView& view) {
     if (button != MouseButton::Left) return;
     int32_t* play = state.Play;
@@ -44,6 +30,26 @@ void PressRule(TBoardState& state, MouseButton button, BoardView& view) {
     }
     number = 0;
     view.ShowTotal(total);
+}
+
+}  // namespace
+
+int CellAt(const TBoardState& state, int x, int y) {
+    if (x < state.BoardLeft) return NoCell;
+    if (x >= state.BoardWidth - state.CellSize) return NoCell;
+    if (y < state.BoardTop) return NoCell;
+    // The horizontal bound serves for y as well; the board is always square.
+    if (y >= state.BoardWidth - state.CellSize) return NoCell;
+    const int column = (x - state.CellSize) / state.CellSize;
+    const int row = (y - state.CellSize) / state.CellSize;
+    return BoardSide * row + column;
+}
+
+void PressCell(TBoardState& state, int cell, MouseButton button, BoardView& view) {
+    if (cell < 0 || cell >= CellCount) return;
+    // Every button names the cell; the press rule looks at the button only afterwards.
+    state.Play[Slot::PressedCell] = cell;
+    PressRule(state, button, view);
 }
 
 void ReleaseRule(TBoardState& state, BoardView& view) {

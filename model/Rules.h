@@ -17,9 +17,15 @@ public:
 
 enum class MouseButton { Left, Right, Middle, Other };
 
-// Maps a play-surface position to a cell; on success stores PressedCell and returns true.
-bool HitTest(TBoardState& state, int x, int y);
-void PressRule(TBoardState& state, MouseButton button, BoardView& view);
+// What CellAt gives for a position where a press is ignored.
+inline constexpr int NoCell = -1;
+
+// The cell (0..99) under a play-surface position, or NoCell.
+int CellAt(const TBoardState& state, int x, int y);
+// A press of any button on a cell, by the pointer or by a screen reader: names the cell as
+// PressedCell, then runs the press rule, which only a left press goes on with. NoCell, or any
+// other value off the board, is no press at all.
+void PressCell(TBoardState& state, int cell, MouseButton button, BoardView& view);
 void ReleaseRule(TBoardState& state, BoardView& view);
 bool BoardCleared(const TBoardState& state);
 

@@ -114,7 +114,7 @@ TForm1::TForm1() {
     Image1 = PictureHolder(client_, 0, 330, Pictures::Board);
     Image2 = PictureHolder(client_, 0, 304, Pictures::MarkMask);
 
-    Image3 = new TImage(client_);
+    Image3 = new TPlaySurface(client_);
     Image3->setGeometry(0, 50, 1000, 750);
     Image3->setCursor(Qt::PointingHandCursor);
     Image3->setMouseTracking(true);
@@ -176,6 +176,7 @@ void TForm1::FormCreate() {
     SetCaption(Button1, 3);
     SetCaption(Button2, 1);
     SetCaption(Button3, 4);
+    Image3->CellsMayHaveChanged();
 }
 
 void TForm1::DrawBoard() { ::DrawBoard(Image3->Canvas(), Image1->GetPicture(), BoardState); }
@@ -191,7 +192,8 @@ void TForm1::StampPressedCell() {
 void TForm1::ShowTotal(int32_t total) { Edit1->setText(QString::number(total)); }
 
 void TForm1::Image3MouseDown(MouseButton button, int x, int y) {
-    if (HitTest(BoardState, x, y)) PressRule(BoardState, button, *this);
+    PressCell(BoardState, CellAt(BoardState, x, y), button, *this);
+    Image3->CellsMayHaveChanged();
 }
 
 void TForm1::Image3MouseMove() {
@@ -206,7 +208,24 @@ void TForm1::Image3MouseMove() {
 
 void TForm1::Image3MouseUp() { ReleaseRule(BoardState, *this); }
 
-void TForm1::Button1Click() { Restart(BoardState, ShowCount, *this); }
+// What a left press and release on the cell do, each guarded as its own event would be, then
+// the check the next pointer movement over the board makes: a board cleared this way opens the
+// completion dialog as well.
+void TForm1::Image3CellClick(int cell) {
+    // While another window is shown modally the main window takes no input, from a reader either.
+    if (QApplication::activeModalWidget() != nullptr) return;
+    Application->Guard([&] {
+        PressCell(BoardState, cell, MouseButton::Left, *this);
+        Image3->CellsMayHaveChanged();
+    });
+    Application->Guard([this] { Image3MouseUp(); });
+    Application->Guard([this] { Image3MouseMove(); });
+}
+
+void TForm1::Button1Click() {
+    Restart(BoardState, ShowCount, *this);
+    Image3->CellsMayHaveChanged();
+}
 
 void TForm1::Button2Click() {
     // The play surface is resized before the window, so that the window takes the size whose
@@ -245,6 +264,8 @@ void TForm1::FormMouseDown() {
     } else {
         SetCaption(Button2, 2);
     }
+    // The cells of the taken numbers now say so in the active language.
+    Image3->CellsMayHaveChanged();
 }
 
 void TForm1::FormClose() {

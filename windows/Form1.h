@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ImageControl.h"
+#include "PlaySurface.h"
 #include "Rules.h"
 
 class TForm1Client;
@@ -24,10 +25,10 @@ public:
     // Null until the constructor makes them: the scroll area sends its own parts' events to
     // eventFilter() while the constructor is still running.
     QLabel* Label1 = nullptr;
-    TImage* Image1 = nullptr;  // board picture holder
-    TImage* Image2 = nullptr;  // mark mask holder
-    TImage* Image3 = nullptr;  // the play surface
-    TImage* Image4 = nullptr;  // mark picture holder
+    TImage* Image1 = nullptr;        // board picture holder
+    TImage* Image2 = nullptr;        // mark mask holder
+    TPlaySurface* Image3 = nullptr;  // the play surface
+    TImage* Image4 = nullptr;        // mark picture holder
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -46,6 +47,8 @@ public:
     void Image3MouseDown(MouseButton button, int x, int y);
     void Image3MouseMove();
     void Image3MouseUp();
+    // A screen reader's press on a cell of the board.
+    void Image3CellClick(int cell);
     void Button1Click();
     void Button2Click();
     void Button3Click();

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int Huge = std::numeric_limits<int>::max();
 constexpr int Tiny = std::numeric_limits<int>::min();
-constexpr int Ignored = -1;
+constexpr int Ignored = NoCell;
 
 struct HitCase {
     int scale;
@@ -37,17 +37,22 @@ class HitTestTable : public testing::TestWithParam<HitCase> {};
 TEST_P(HitTestTable, MapsPositionToCellOrIgnoresIt) {
     const HitCase& c = GetParam();
     TBoardState state = RecordAtScale(c.scale);
+    const int cell = CellAt(state, c.x, c.y);
+    EXPECT_EQ(cell, c.cell);
+    // The pointer's left press there: it takes the number on its cell, or changes nothing.
     state.Play[Slot::PressedCell] = 55;
     const TBoardState before = state;
-    const bool accepted = HitTest(state, c.x, c.y);
+    RecordingView view(state);
+    PressCell(state, cell, MouseButton::Left, view);
     if (c.cell == Ignored) {
-        EXPECT_FALSE(accepted);
         EXPECT_EQ(std::memcmp(&state, &before, sizeof state), 0)
             << "an ignored press changed the record";
+        EXPECT_TRUE(view.calls.empty());
     } else {
-        EXPECT_TRUE(accepted);
         EXPECT_EQ(state.Play[Slot::PressedCell], c.cell);
-        EXPECT_EQ(state.Play[Slot::ButtonDown], 0) << "the hit test only names the cell";
+        EXPECT_EQ(state.Play[Slot::ButtonDown], 1);
+        EXPECT_EQ(state.Numbers[c.cell / 10][c.cell % 10], 0);
+        EXPECT_EQ(view.TotalsShown().size(), 1u);
     }
 }
 
@@ -78,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HitCase{2, Huge, Huge, Ignored}, HitCase{2, Tiny, Tiny, Ignored},
                     HitCase{2, Tiny, 100, Ignored}, HitCase{2, 100, Huge, Ignored}));
 
-TEST(HitTest, EveryAcceptedPixelNamesTheCellItLiesIn) {
+TEST(CellAt, EveryAcceptedPixelNamesTheCellItLiesIn) {
     for (int scale : {1, 2}) {
         TBoardState state = RecordAtScale(scale);
         const int cellSize = 20 * scale;
@@ -86,12 +91,9 @@ TEST(HitTest, EveryAcceptedPixelNamesTheCellItLiesIn) {
             for (int x = -5; x < 250 * scale; x += 3) {
                 const bool inside =
                     x >= cellSize && x < 11 * cellSize && y >= cellSize && y < 11 * cellSize;
-                ASSERT_EQ(HitTest(state, x, y), inside)
+                const int expected = inside ? 10 * (y / cellSize - 1) + (x / cellSize - 1) : NoCell;
+                ASSERT_EQ(CellAt(state, x, y), expected)
                     << "scale " << scale << " at " << x << "," << y;
-                if (inside) {
-                    ASSERT_EQ(state.Play[Slot::PressedCell],
-                              10 * (y / cellSize - 1) + (x / cellSize - 1));
-                }
             }
         }
     }
@@ -195,14 +197,12 @@ TEST(Zoom, RemarksExactlyTheTakenCellsAndKeepsThePlay) {
     RecordingView view(state);
     for (int number : {57, 13, 100, 4}) {
         const Point p = CentreOfNumber(state, number);
-        ASSERT_TRUE(HitTest(state, p.x, p.y));
-        PressRule(state, MouseButton::Left, view);
+        PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
         ReleaseRule(state, view);
     }
     // A press still held across the zoom.
     const Point held = CentreOfNumber(state, 31);
-    ASSERT_TRUE(HitTest(state, held.x, held.y));
-    PressRule(state, MouseButton::Left, view);
+    PressCell(state, CellAt(state, held.x, held.y), MouseButton::Left, view);
     state.RandomRemoval = 0;
     state.CountChosen = 1;
     const TBoardState before = state;
@@ -233,8 +233,7 @@ TEST(Zoom, ChangesNoResultOfThePresses) {
     for (int number : {7, 100, 50}) {
         ToggleZoom(state, view);
         const Point p = CentreOfNumber(state, number);
-        ASSERT_TRUE(HitTest(state, p.x, p.y));
-        PressRule(state, MouseButton::Left, view);
+        PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
         ReleaseRule(state, view);
     }
     EXPECT_EQ(view.TotalsShown(), (std::vector<int32_t>{7, 107, 57}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "RecordingView.h"
 #include "Rules.h"
@@ -15,8 +16,9 @@ protected:
 
     void Press(int number, MouseButton button = MouseButton::Left) {
         const Point p = CentreOfNumber(state, number);
-        ASSERT_TRUE(HitTest(state, p.x, p.y));
-        PressRule(state, button, view);
+        const int cell = CellAt(state, p.x, p.y);
+        ASSERT_EQ(cell, number - 1);
+        PressCell(state, cell, button, view);
     }
     void Take(int number) {
         Press(number);
@@ -50,8 +52,7 @@ TEST_P(TakingNumbers, AddsBelowTheTotalAndSubtractsOtherwise) {
     RecordingView view(state);
     for (int number : GetParam().numbers) {
         const Point p = CentreOfNumber(state, number);
-        ASSERT_TRUE(HitTest(state, p.x, p.y));
-        PressRule(state, MouseButton::Left, view);
+        PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
         ReleaseRule(state, view);
     }
     EXPECT_EQ(view.TotalsShown(), GetParam().shown);
@@ -99,8 +100,7 @@ TEST_F(Play, PressOnATakenCellChangesNothingButShowsTheTotalAgain) {
 TEST_F(Play, NumberOneIsGoneRightAfterTheSetUp) {
     TBoardState fresh = SetUpRecord();
     RecordingView freshView(fresh);
-    ASSERT_TRUE(HitTest(fresh, 25, 25));
-    PressRule(fresh, MouseButton::Left, freshView);
+    PressCell(fresh, CellAt(fresh, 25, 25), MouseButton::Left, freshView);
     ReleaseRule(fresh, freshView);
     EXPECT_EQ(freshView.calls, std::vector<ViewCall>{Shown(0)});
     EXPECT_EQ(fresh.Play[Slot::Total], 0);
@@ -117,9 +117,11 @@ TEST_P(OtherButton, TakesNothingAndLeavesThePressStateIdle) {
     TBoardState state = SetUpRecord();
     RecordingView view(state);
     const Point p = CentreOfNumber(state, 44);
-    ASSERT_TRUE(HitTest(state, p.x, p.y));
+    const int cell = CellAt(state, p.x, p.y);
+    ASSERT_EQ(cell, 43);
+    state.Play[Slot::PressedCell] = cell;  // every press names its cell, whatever the button
     const TBoardState before = state;
-    PressRule(state, GetParam(), view);
+    PressCell(state, cell, GetParam(), view);
     EXPECT_EQ(std::memcmp(&state, &before, sizeof state), 0);
     EXPECT_TRUE(view.calls.empty());
     ReleaseRule(state, view);
@@ -131,12 +133,22 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OtherButton,
                          testing::Values(MouseButton::Right, MouseButton::Middle,
                                          MouseButton::Other));
 
+TEST_F(Play, PressOnACellOffTheBoardIsNoPressAtAll) {
+    for (int cell : {NoCell, -2, CellCount, CellCount + 1, std::numeric_limits<int>::min(),
+                     std::numeric_limits<int>::max()}) {
+        const TBoardState before = state;
+        PressCell(state, cell, MouseButton::Left, view);
+        EXPECT_EQ(std::memcmp(&state, &before, sizeof state), 0) << "cell " << cell;
+    }
+    EXPECT_TRUE(view.calls.empty());
+}
+
 TEST_F(Play, ReleaseFarFromTheBoardStillStampsThePressedCell) {
     state.Play[Slot::MarkRow] = 2;
     state.Play[Slot::MarkCol] = 8;
     Press(73);
     // The pointer wanders off before the release; a press out there would be ignored.
-    EXPECT_FALSE(HitTest(state, 900, -300));
+    EXPECT_EQ(CellAt(state, 900, -300), NoCell);
     ReleaseRule(state, view);
     EXPECT_EQ(view.calls, (std::vector<ViewCall>{Shown(73), PressedMarkOn(7, 2)}));
     EXPECT_EQ(Flag(Slot::MarkRow), 2);
@@ -185,8 +197,7 @@ TEST(Completion, SucceedsOnlyAfterTheReleaseOfTheLastNumber) {
     state.Play[Slot::Total] = 34;
     EXPECT_FALSE(BoardCleared(state));
     const Point p = CentreOfNumber(state, 34);
-    ASSERT_TRUE(HitTest(state, p.x, p.y));
-    PressRule(state, MouseButton::Left, view);
+    PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
     EXPECT_EQ(state.Play[Slot::Total], 0);
     EXPECT_FALSE(BoardCleared(state)) << "cleared while the button is still down";
     ReleaseRule(state, view);
@@ -252,8 +263,7 @@ TEST_P(EmptyingTheBoard, ClearsOnlyWhenTheTotalEndsAtZero) {
         const int number = GetParam().ascending ? i + 1 : CellCount - i;
         ASSERT_FALSE(BoardCleared(state)) << "before taking " << number;
         const Point p = CentreOfNumber(state, number);
-        ASSERT_TRUE(HitTest(state, p.x, p.y));
-        PressRule(state, MouseButton::Left, view);
+        PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
         ASSERT_FALSE(BoardCleared(state)) << "while holding " << number;
         ReleaseRule(state, view);
     }

@@ -141,19 +141,19 @@ TEST(RandomPlay, RecordStaysConsistentThroughThousandsOfActions) {
             const MouseButton button = buttons[below(5)];
             action << "press " << static_cast<int>(button) << " at " << x << "," << y;
             const int32_t totalBefore = state.Play[Slot::Total];
-            if (HitTest(state, x, y)) {
-                PressRule(state, button, view);
-                if (button == MouseButton::Left) {
-                    ASSERT_EQ(view.calls, std::vector<ViewCall>{Shown(state.Play[Slot::Total])})
-                        << "seed " << Seed << ", step " << step << ": " << action.str();
-                    const int32_t change = state.Play[Slot::Total] - totalBefore;
-                    const int32_t taken = state.Play[Slot::PressedCell] + 1;
-                    ASSERT_TRUE(change == 0 || change == taken || change == -taken)
-                        << "seed " << Seed << ", step " << step << ": " << action.str();
-                    counted += state.Play[Slot::PressCounted];
-                }
+            // Off the board as well: the pointer's press goes to the rules wherever it lands.
+            const int cell = CellAt(state, x, y);
+            PressCell(state, cell, button, view);
+            if (cell != NoCell && button == MouseButton::Left) {
+                ASSERT_EQ(view.calls, std::vector<ViewCall>{Shown(state.Play[Slot::Total])})
+                    << "seed " << Seed << ", step " << step << ": " << action.str();
+                const int32_t change = state.Play[Slot::Total] - totalBefore;
+                const int32_t taken = state.Play[Slot::PressedCell] + 1;
+                ASSERT_TRUE(change == 0 || change == taken || change == -taken)
+                    << "seed " << Seed << ", step " << step << ": " << action.str();
+                counted += state.Play[Slot::PressCounted];
             }
-            if (button != MouseButton::Left) {
+            if (cell == NoCell || button != MouseButton::Left) {
                 ASSERT_TRUE(view.calls.empty()) << "seed " << Seed << ", step " << step;
             }
         } else if (roll < 75) {
@@ -174,8 +174,7 @@ TEST(RandomPlay, RecordStaysConsistentThroughThousandsOfActions) {
             for (int number = CellCount; number >= 1; --number) {
                 if (state.Numbers[(number - 1) / 10][(number - 1) % 10] == 0) continue;
                 const Point p = CentreOfNumber(state, number);
-                ASSERT_TRUE(HitTest(state, p.x, p.y));
-                PressRule(state, MouseButton::Left, view);
+                PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
                 ++counted;
                 ASSERT_FALSE(BoardCleared(state)) << "seed " << Seed << ", step " << step;
                 ASSERT_TRUE(RecordIsConsistent(state)) << "seed " << Seed << ", step " << step

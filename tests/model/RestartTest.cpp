@@ -59,8 +59,7 @@ TBoardState PlayedRecord() {
     RecordingView view(state);
     for (int number : {7, 100, 50, 3}) {
         const Point p = CentreOfNumber(state, number);
-        HitTest(state, p.x, p.y);
-        PressRule(state, MouseButton::Left, view);
+        PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
         ReleaseRule(state, view);
     }
     return state;
@@ -159,9 +158,8 @@ TEST(Restart, CountsOutsideTheSettingsStayOnTheBoard) {
 TEST(Restart, KeepsThePressStateAndTheSettings) {
     TBoardState state = PlayedRecord();
     const Point p = CentreOfNumber(state, 20);
-    HitTest(state, p.x, p.y);
     RecordingView view(state);
-    PressRule(state, MouseButton::Left, view);
+    PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
     state.CountChosen = 1;
     state.RandomRemoval = 0;
     Restart(state, 100, view);

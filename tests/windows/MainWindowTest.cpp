@@ -15,6 +15,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "Form4.h"
+#include "MainWindowSteps.h"
 #include "Picture.h"
 #include "StartedProgram.h"
 #include "WindowDriver.h"
@@ -22,35 +23,6 @@
 namespace {
 
 using MainWindow = StartedProgram;
-
-std::set<int> TakenCells() {
-    std::set<int> taken;
-    for (int cell = 0; cell < CellCount; ++cell) {
-        if (BoardState.Numbers[cell / 10][cell % 10] == 0) taken.insert(cell);
-    }
-    return taken;
-}
-
-// A point of the window's own background: left of the result box, above the play surface.
-const QPoint Background(10, 30);
-
-// Opens the settings dialog from the background and runs `inDialog` on it before closing it
-// with "Ok".
-void WithSettings(const std::function<void(TForm2*)>& inDialog) {
-    ModalScript script;
-    script.Then([&](QWidget* modal) {
-        auto* dialog = qobject_cast<TForm2*>(modal);
-        if (dialog == nullptr) return false;
-        // The player lets go of the button that opened the dialog before using it.
-        ReleaseAt(Form1->Client(), Background, Qt::RightButton);
-        inDialog(dialog);
-        Click(dialog->Button1);
-        return true;
-    });
-    PressAt(Form1->Client(), Background, Qt::RightButton);
-    EXPECT_TRUE(script.Done());
-    EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
-}
 
 void ClickZoom() { Click(Form1->Button2); }
 
@@ -415,14 +387,6 @@ TEST_F(MainWindow, RestartInRandomModeTakesOneNumberFromTheFullBoard) {
     EXPECT_LE(*taken.begin(), 40);
     EXPECT_TRUE(ShowsBoard(taken));
     EXPECT_EQ(Form1->Edit1->text(), "0");
-}
-
-// A cleared board: every number taken, result 0, no press in progress.
-void ClearBoard() {
-    for (auto& row : BoardState.Numbers) {
-        for (int32_t& number : row) number = 0;
-    }
-    BoardState.Play[Slot::Total] = 0;
 }
 
 struct CompletionCase {

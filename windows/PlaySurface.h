@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "BoardState.h"
+#include "ImageControl.h"
+
+// The main window's play surface: the image control the board is drawn on. Screen readers and
+// other assistive tools see it as a table of the board's 10 × 10 cells, row by row, so that a
+// player who cannot see the picture can still find and take the numbers. A cell is named by its
+// number while the number is on the board and says it is taken once it is gone; its one action,
+// press, does what a left click on the cell does. Nothing of this shows on the screen.
+class TPlaySurface : public TImage {
+    Q_OBJECT
+public:
+    explicit TPlaySurface(QWidget* parent);
+
+    // What a screen reader reads for a cell, in the active interface language.
+    static QString CellName(int cell);
+
+    // Tells screen readers of every cell whose name has changed since they last heard of it:
+    // numbers taken or put back, or the language switched.
+    void CellsMayHaveChanged();
+
+private:
+    // The names as screen readers last heard of them, or would have.
+    std::array<QString, CellCount> heard_;
+};
