@@ -29,7 +29,8 @@ import pyatspi  # noqa: E402
 from play_test import controls, find_app, text_of, top_window  # noqa: E402
 from weston import DECORATION, Weston  # noqa: E402
 from xsession import (SURFACE, Failure, Picture, Session, cell_point, check,  # noqa: E402
-                      expected_board, run_checks, stop_program, wait_for, wait_for_shot)
+                      expected_board, run_checks, stop_program, wait_for, wait_for_shot,
+                      window_named)
 
 MAIN = "Sorimba"
 SETTINGS = "Sorimba設定入力画面"
@@ -144,6 +145,9 @@ def play(args, pictures):
         game = Program(weston, args.program, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                        QT_ACCESSIBILITY="1")
         try:
+            check(not window_named(MAIN),
+                  "with an X server at hand as well, the program is a native Wayland client: "
+                  "its window is in weston's scene graph and none is on the X server")
             app = wait_for("the program on the accessibility bus",
                            lambda: find_app(os.path.basename(args.program)))
             check(wait_for("the result box", lambda: result(app)) == "0",

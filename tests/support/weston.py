@@ -91,15 +91,17 @@ class Weston:
         self.close()
 
     def environment(self):
-        """What a client needs to reach this compositor, and no X server."""
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
-        env["WAYLAND_DISPLAY"] = self.socket
+        """What a client needs to reach this compositor. An X server of the session stays
+        reachable too, as on a desktop that runs Xwayland."""
+        env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
+        env.update(WAYLAND_DISPLAY=self.socket, XDG_SESSION_TYPE="wayland")
         return env
 
     def start(self, command, stderr=None, **settings):
-        """Starts a program as a native Wayland client of this compositor."""
+        """Starts a program as a Wayland session would: nothing chooses the toolkit's
+        platform for it."""
         env = self.environment()
-        env.update(QT_QPA_PLATFORM="wayland", **settings)
+        env.update(settings)
         return subprocess.Popen(command, env=env, stderr=stderr)
 
     def scene(self):
