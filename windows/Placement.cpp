@@ -67,7 +67,12 @@ protected:
         if (watched == handle_ && event->type() == QEvent::WindowStateChange &&
             event->spontaneous()) {
             if (Enlarged(handle_->windowStates())) {
-                QTimer::singleShot(0, window_, [window = window_] { window->showNormal(); });
+                // Asked back by state alone: showNormal() would also show a window that has
+                // been closed meanwhile.
+                QTimer::singleShot(0, window_, [window = window_] {
+                    window->setWindowState(window->windowState() &
+                                           ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                });
             } else if (released_) {
                 released_ = false;
                 window_->setFixedSize(size_);

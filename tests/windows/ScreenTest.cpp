@@ -1,6 +1,6 @@
 // The program's windows on screens of many sizes and scale factors: every window opens where the
 // player can reach all of it, moved no further than it must be, and where it fits, at the place
-// its layout gives it. The offscreen platform is given the screen (--screen=WxH, and
+// its layout gives it; every window but the main one belongs to the main window. The offscreen platform is given the screen (--screen=WxH, and
 // --scale=F for QT_SCALE_FACTOR); CTest runs the program once for each screen.
 
 #include <gtest/gtest.h>
@@ -29,13 +29,21 @@ namespace {
 
 // Where each window's frame was when it showed, by name.
 std::map<std::string, QRect> Shown;
+// Each window, by name, while it showed: did it belong to the main window, so that the window
+// manager keeps it above the window it blocks?
+std::map<std::string, bool> Owned;
+
+void Note(QWidget* window, const std::string& name) {
+    Shown[name] = window->frameGeometry();
+    Owned[name] = window->windowHandle()->transientParent() == Form1->windowHandle();
+}
 
 QRect Area() { return Form1->screen()->availableGeometry(); }
 
 ModalScript::Step Record(QWidget* window, const char* name, std::function<void()> then) {
     return [=](QWidget* modal) {
         if (modal != window) return false;
-        Shown[name] = window->frameGeometry();
+        Note(window, name);
         then();
         return true;
     };
@@ -99,7 +107,7 @@ TEST(Screen, EveryWindowOpensWhereThePlayerCanReachAllOfIt) {
         .Then([&](QWidget* modal) {
             auto* celebration = qobject_cast<TForm4*>(modal);
             if (celebration == nullptr) return false;
-            Shown["celebration"] = celebration->frameGeometry();
+            Note(celebration, "celebration");
             const QPointer<TForm4> watched(celebration);
             MoveTo(celebration, QPoint(400, 610));
             closedByStrip = watched == nullptr || !watched->isVisible();
@@ -118,6 +126,8 @@ TEST(Screen, EveryWindowOpensWhereThePlayerCanReachAllOfIt) {
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
     ASSERT_EQ(Shown.size(), 5u);
+    for (const auto& [name, owned] : Owned) EXPECT_TRUE(owned) << name << " is not transient";
+    EXPECT_EQ(Form1->windowHandle()->transientParent(), nullptr);
 
     ExpectReachable("main window", main);
     ExpectPlacedFrom("main window", main, QPoint(223, 112));
