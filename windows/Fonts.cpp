@@ -1,5 +1,8 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
+#include <cstdio>
+
 namespace {
 
 const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -20,6 +23,22 @@ void InstallFontSubstitutes() {
     // IPA P Gothic has the metrics of MS P Gothic; without the mapping fontconfig picks DejaVu.
     QFont::insertSubstitution(PGothic, QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(Mincho, QStringLiteral("IPAMincho"));
+}
+
+void WarnOfMissingFonts() {
+    struct StandIn {
+        const char* family;
+        const char* name;
+        const char* package;
+    };
+    for (const StandIn& font : {StandIn{"IPAPGothic", "IPA P Gothic", "fonts-ipafont-gothic"},
+                                StandIn{"IPAMincho", "IPA Mincho", "fonts-ipafont-mincho"}}) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(font.family))) continue;
+        std::fprintf(stderr,
+                     "Sorimba: the font %s is not installed, so Japanese captions may show as "
+                     "empty boxes; install the Debian package %s.\n",
+                     font.name, font.package);
+    }
 }
 
 QFont PGothicFont(int pixels) { return FontOf(PGothic, pixels); }

@@ -18,6 +18,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "Form4.h"
+#include "Placement.h"
 #include "Stamps.h"
 #include "Texts.h"
 
@@ -102,6 +103,7 @@ TForm1::TForm1() {
     setWidgetResizable(true);
     move(223, 112);
     resize(658 - FrameWidth, 610 - FrameHeight);
+    KeepWindowsReachable(this);
 
     client_ = new TForm1Client(this);
     client_->setAutoFillBackground(true);
@@ -234,6 +236,8 @@ void TForm1::Button2Click() {
         ZoomInLayout(BoardState);
         Image3->resize(BoardState.BoardWidth, BoardState.BoardHeight);
         SetClientSize(BoardState.Scale * NormalClientSize, BoardState.Scale * NormalClientSize);
+        // Grown to the right and down, it may now reach past the screen's edge.
+        KeepOnScreen(this);
         RedrawAfterZoom(BoardState, *this);
         SetCaption(Button2, 2);
     } else {

@@ -1,7 +1,12 @@
 #include "Application.h"
+#include "DisplayCheck.h"
+#include "Fonts.h"
 #include "Startup.h"
 
 int main(int argc, char** argv) {
+    TDisplayCheck displayCheck(argv[0]);
     TApplication application(argc, argv);
+    displayCheck.End();
+    WarnOfMissingFonts();
     return RunProgram(application, CreateWindows);
 }

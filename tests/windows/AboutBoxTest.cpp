@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QWindow>
 
 #include "AboutBox.h"
 #include "Form1.h"
@@ -61,6 +62,31 @@ TEST_F(AboutBoxShowing, LaterShowingsKeepWhereItWasLeft) {
     ClickVersion();
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
+}
+
+// Qt's own title bars on Wayland offer a maximise box even on a window of fixed size, and a
+// compositor may end the program when a maximised window does not fill the size it gives.
+TEST_F(AboutBoxShowing, MaximisedByItsFrameComesBackToItsFixedSize) {
+    bool back = false;
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
+        if (modal != AboutBox) return false;
+        AboutBox->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        back = QTest::qWaitFor(
+            [] {
+                return !(AboutBox->windowHandle()->windowStates() & Qt::WindowMaximized) &&
+                       !AboutBox->isMaximized() && AboutBox->size() == QSize(298, 213) &&
+                       AboutBox->minimumSize() == QSize(298, 213) &&
+                       AboutBox->maximumSize() == QSize(298, 213);
+            },
+            5000);
+        Click(AboutBox->OKButton);
+        return true;
+    });
+    ClickVersion();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
+    EXPECT_TRUE(back) << "still maximised, or not at its fixed size of 298 x 213";
 }
 
 TEST_F(AboutBoxShowing, HasAFixedFrameTheFourLabelsAndOkAsDefault) {

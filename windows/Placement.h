@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+// The program's windows on a real desktop. Every other window belongs to the main window, so
+// that the window manager or compositor keeps it above the window it blocks, and no window is
+// shown where the player cannot reach it.
+//
+// Installed once, for the main window: from then on every window of the program is looked after
+// as it is shown, the dialogs made at run time and the error box included.
+void KeepWindowsReachable(QWidget* mainWindow);
+
+// Moves the window just enough that its frame lies inside the available area of its screen; a
+// window larger than that area keeps its top-left corner in it. A window that fits stays where
+// it is. For a window that is shown, or about to be.
+void KeepOnScreen(QWidget* window);
+
+// Along one axis: the start (relative to the area's start) of a window of the given length that
+// wants to start at `start`, in an area of `area` logical pixels, so that its device pixels lie
+// inside the area's device pixels at the device pixel ratio. A window longer than the area
+// starts at 0.
+int FitStart(int start, int length, int area, double devicePixelRatio);
