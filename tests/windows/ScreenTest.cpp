@@ -1,6 +1,7 @@
 // The program's windows on screens of many sizes and scale factors: every window opens where the
 // player can reach all of it, moved no further than it must be, and where it fits, at the place
-// its layout gives it; every window but the main one belongs to the main window. The offscreen platform is given the screen (--screen=WxH, and
+// its layout gives it; every window but the main one belongs to the main window. The offscreen
+// platform is given the screen (--screen=WxH, and
 // --scale=F for QT_SCALE_FACTOR); CTest runs the program once for each screen.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -128,6 +130,17 @@ TEST(Screen, EveryWindowOpensWhereThePlayerCanReachAllOfIt) {
     ASSERT_EQ(Shown.size(), 5u);
     for (const auto& [name, owned] : Owned) EXPECT_TRUE(owned) << name << " is not transient";
     EXPECT_EQ(Form1->windowHandle()->transientParent(), nullptr);
+
+    // Where the windows went, for people reading the log.
+    Shown["main window"] = main;
+    Shown["magnified main window"] = zoomed;
+    const QRect area = Area();
+    std::printf("available area %d x %d at device pixel ratio %g\n", area.width(), area.height(),
+                Form1->devicePixelRatio());
+    for (const auto& [name, frame] : Shown) {
+        std::printf("  %-22s frame %4d x %-4d at (%d, %d)\n", name.c_str(), frame.width(),
+                    frame.height(), frame.left(), frame.top());
+    }
 
     ExpectReachable("main window", main);
     ExpectPlacedFrom("main window", main, QPoint(223, 112));
