@@ -139,9 +139,12 @@ class Session:
 def start_xvfb(screen):
     """Starts Xvfb on the first free display; returns the server and its display name."""
     read_end, write_end = os.pipe()
+    # -noreset: a server resets whenever its last client leaves, and refuses connections while
+    # it does; a program started just as a probe (xdotool, xprop) disconnects would find no
+    # display (about one start in a thousand).
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen,
-         "-nolisten", "tcp"],
+         "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     # The number comes when the server is ready, then a newline; closing the pipe before the
