@@ -4,6 +4,10 @@
 // event loop), it prints the monotonic clock in nanoseconds and the peak resident memory so far,
 // and ends the program: on the spot, or after SORIMBA_PROBE_SETTLE_MS milliseconds more of
 // running, so that what a program puts off until after its first frame is counted too.
+//
+// With SORIMBA_PROBE_SMAPS=PREFIX it also copies /proc/self/smaps to PREFIX.frame at the first
+// frame and to PREFIX.settled just before it ends, to see where the memory lies, mapping by
+// mapping.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -13,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -29,6 +34,20 @@ long PeakResidentKiB() {
     return peak;
 }
 
+void CopySmaps(const char* suffix) {
+    const char* prefix = std::getenv("SORIMBA_PROBE_SMAPS");
+    if (prefix == nullptr || *prefix == '\0') return;
+    FILE* in = std::fopen("/proc/self/smaps", "r");
+    FILE* out = std::fopen((std::string(prefix) + suffix).c_str(), "w");
+    if (in != nullptr && out != nullptr) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            std::fwrite(buffer, 1, n, out);
+    }
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr) std::fclose(out);
+}
+
 void Report() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -40,10 +59,14 @@ void Report() {
 
 void ReportAndExit() {
     Report();
+    CopySmaps(".frame");
     const char* settle = std::getenv("SORIMBA_PROBE_SETTLE_MS");
     const int milliseconds = settle != nullptr ? std::atoi(settle) : 0;
     if (milliseconds <= 0) _exit(0);
-    QTimer::singleShot(milliseconds, [] { _exit(0); });
+    QTimer::singleShot(milliseconds, [] {
+        CopySmaps(".settled");
+        _exit(0);
+    });
 }
 
 class FirstPaint : public QObject {
