@@ -2,16 +2,25 @@
 """CPU use of the game while nobody plays, on an X server of its own (Xvfb).
 
 First right after start-up, when only the hidden start-up celebration window ticks; then after
-ten celebrations have been opened and closed, when eleven hidden windows tick. The game is
-played with xdotool as a player would: the settings dialog turns random mode off, a restart lays
-out the full board, the board is cleared, and the completion dialog's present button opens ten
-celebration windows one after another. Prints figures; never passes or fails.
+ten celebrations have been opened and closed. The game is played with xdotool as a player would:
+the settings dialog turns random mode off, a restart lays out the full board, the board is
+cleared, and the completion dialog's present button opens ten celebration windows one after
+another. Prints figures; never passes or fails.
 
-    idle_cpu.py --program build/windows/sorimba [--seconds 30]
+    idle_cpu.py --program build/windows/sorimba [--seconds 30] [--runs 1] [--start-only]
+                [--baseline OTHER/BUILD/windows/sorimba]
+                [--yardstick build/bench/sorimba_bench_empty_window]
+
+--runs starts the program that many times and prints each run and the median; --baseline
+alternates another build with it, run for run, to compare before and after a change under the
+same load; --start-only leaves out the ten celebrations. --yardstick alternates the empty Qt
+window with a 100 ms timer that does nothing: what any Qt program pays for waking ten times a
+second on this machine, the floor under the game's figure after start-up.
 """
 
 import argparse
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -41,14 +50,17 @@ def cpu_seconds(pid):
 
 
 def measure(pid, seconds, label):
+    """Percent of one core over `seconds`, by /proc's ticks and by the scheduler's account."""
     before_stat, before_sched = cpu_seconds(pid)
     started = time.monotonic()
     time.sleep(seconds)
     after_stat, after_sched = cpu_seconds(pid)
     elapsed = time.monotonic() - started
-    print("%-44s %6.3f %% of one core (utime+stime), %6.3f %% (scheduler), over %.0f s"
-          % (label, 100 * (after_stat - before_stat) / elapsed,
-             100 * (after_sched - before_sched) / elapsed, elapsed), flush=True)
+    stat = 100 * (after_stat - before_stat) / elapsed
+    sched = 100 * (after_sched - before_sched) / elapsed
+    print("%-52s %6.3f %% of one core (utime+stime), %6.3f %% (scheduler), over %.0f s"
+          % (label, stat, sched, elapsed), flush=True)
+    return sched
 
 
 def open_ten_celebrations(main):
@@ -68,28 +80,57 @@ def open_ten_celebrations(main):
     wait_for("the completion dialog to close", lambda: window_sized(315, 100) is None)
 
 
+def run_once(command, seconds, start_only, label):
+    """One start of the program: idle after start-up, then after ten celebrations."""
+    yardstick = command[-1] == "--tick"
+    process = start_program(command, stderr=subprocess.DEVNULL)
+    try:
+        main_window = wait_for("the main window", lambda: window_named(
+            "Empty" if yardstick else "Sorimba", pid=process.pid))
+        time.sleep(2)
+        idle = measure(process.pid, seconds,
+                       "%s: after start-up (no celebration open)" % label)
+        if not start_only and not yardstick:
+            open_ten_celebrations(main_window)
+            time.sleep(2)
+            measure(process.pid, seconds, "%s: after ten celebrations" % label)
+        return idle
+    finally:
+        stop_program(process)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--baseline")
     parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--start-only", action="store_true")
+    parser.add_argument("--yardstick")
     args = parser.parse_args()
 
+    programs = [("sorimba", [args.program])]
+    if args.baseline:
+        programs.append(("baseline", [args.baseline]))
+    if args.yardstick:
+        programs.append(("qt timer", [args.yardstick, "--tick"]))
+    idle = {name: [] for name, _ in programs}
     try:
         with Session() as session:
-            program = start_program([args.program], stderr=subprocess.DEVNULL)
-            try:
-                main_window = wait_for("the main window", lambda: window_named("Sorimba"))
-                time.sleep(2)
-                print("idle CPU of %s on Xvfb %s (target <= 0.5 %% of one core)"
-                      % (args.program, session.display))
-                measure(program.pid, args.seconds, "after start-up (1 hidden celebration ticking)")
-                open_ten_celebrations(main_window)
-                time.sleep(2)
-                measure(program.pid, args.seconds, "after ten celebrations (11 ticking)")
-            finally:
-                stop_program(program)
+            print("idle CPU on Xvfb %s (target after start-up <= 0.1 %% of one core); load "
+                  "average %.2f %.2f %.2f" % ((session.display,) + os.getloadavg()), flush=True)
+            for run in range(args.runs):
+                # Alternated, and the order swapped every run, so that drift touches both alike.
+                order = programs if run % 2 == 0 else programs[::-1]
+                for name, program in order:
+                    idle[name].append(run_once(program, args.seconds, args.start_only,
+                                               "%s run %d" % (name, run + 1)))
     except Failure as failure:
         sys.exit("idle_cpu: %s" % failure)
+    for name, values in idle.items():
+        print("%-10s after start-up, median of %d runs: %.3f %% of one core (scheduler); "
+              "load average now %.2f" % (name, len(values), statistics.median(values),
+                                         os.getloadavg()[0]))
 
 
 if __name__ == "__main__":
