@@ -271,6 +271,27 @@ TEST_F(CelebrationWindowTest, UnseenWindowTicksLikeAShownOneWithoutWritingPixels
     EXPECT_TRUE(unseen == shown);
 }
 
+// The window the program makes at start-up, ticking on its own timer: two draws a tick, and no
+// stage made for it.
+TEST_F(CelebrationWindowTest, StartUpWindowDrawsFromTheGeneratorButHoldsNoStage) {
+    TForm4* startUp = qobject_cast<TForm4*>(Application->OwnedForms().at(3));
+    ASSERT_NE(startUp, nullptr);
+    ASSERT_TRUE(startUp->Timer1->Enabled());
+    int ticks = 0;
+    const auto tick = startUp->Timer1->OnTimer;
+    const uint64_t before = Rtl::RandSeed;
+    startUp->Timer1->OnTimer = [&] {
+        ++ticks;
+        tick();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    startUp->Timer1->OnTimer = tick;
+    uint64_t expected = before;
+    for (int i = 0; i < 2 * ticks; ++i) expected = NextState(expected);
+    EXPECT_EQ(Rtl::RandSeed, expected);
+    EXPECT_FALSE(startUp->Image1->HasCanvas());
+}
+
 // Shown at last, a window that has ticked unseen shows its tiled stage, and flowers land on it
 // as on any other window's.
 TEST_F(CelebrationWindowTest, UnseenWindowTilesItsStageWhenFirstShown) {
