@@ -71,8 +71,11 @@ uint64_t SeedForLargestFlower() {
 void CelebrationTickLargestFlower(benchmark::State& state) {
     const bool painted = state.range(0) != 0;
     TForm4* form = Form4;
-    // Only the benchmark ticks.
+    // Only the benchmark ticks, on a window that has been shown, as the player's are: the
+    // start-up window, never shown, draws no flowers.
     form->Timer1->SetEnabled(false);
+    form->show();
+    form->hide();
     SetSecondsSource(LastSecond);
     const uint64_t seed = SeedForLargestFlower();
     for (auto _ : state) {
@@ -93,7 +96,12 @@ void CelebrationTicksInElevenWindows(benchmark::State& state) {
         windows.push_back(Form4);
         for (int i = 0; i < 10; ++i) windows.push_back(new TForm4());
         for (TForm4* window : windows) {
-            if (window != Form4) window->FormCreate();
+            if (window != Form4) {
+                // Opened and closed by the player.
+                window->FormCreate();
+                window->show();
+                window->hide();
+            }
             window->Timer1->SetEnabled(false);
         }
     }

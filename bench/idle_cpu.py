@@ -9,11 +9,20 @@ every celebration closed. The game is played with xdotool as a player would: the
 turns random mode off, a restart lays out the full board, the board is cleared. Prints figures;
 never passes or fails.
 
-    idle_cpu.py --program build/windows/sorimba [--seconds 30] [--celebrations 100]
+    idle_cpu.py --program build/windows/sorimba [--seconds 30] [--celebrations 100] [--runs 1]
+                [--start-only] [--baseline OTHER/BUILD/windows/sorimba]
+                [--yardstick build/bench/sorimba_bench_empty_window]
+
+--runs starts the program that many times and prints each run and the median; --baseline
+alternates another build with it, run for run, to compare before and after a change under the
+same load; --start-only leaves out the celebrations. --yardstick alternates the empty Qt window
+with a 100 ms timer that does nothing: what any Qt program pays for waking ten times a second on
+this machine, the floor under the game's figure after start-up.
 """
 
 import argparse
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -27,6 +36,7 @@ from xsession import (Failure, Session, change_settings, clear_board, click,  # 
                       start_program, stop_program, wait_for, window_named, window_sized)
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+FIRST = 5  # memory growth is counted from the fifth celebration on
 
 
 def cpu_seconds(pid):
@@ -43,14 +53,17 @@ def cpu_seconds(pid):
 
 
 def measure(pid, seconds, label):
+    """Percent of one core over `seconds`, by /proc's ticks and by the scheduler's account."""
     before_stat, before_sched = cpu_seconds(pid)
     started = time.monotonic()
     time.sleep(seconds)
     after_stat, after_sched = cpu_seconds(pid)
     elapsed = time.monotonic() - started
-    print("%-44s %6.3f %% of one core (utime+stime), %6.3f %% (scheduler), over %.0f s"
-          % (label, 100 * (after_stat - before_stat) / elapsed,
-             100 * (after_sched - before_sched) / elapsed, elapsed), flush=True)
+    stat = 100 * (after_stat - before_stat) / elapsed
+    sched = 100 * (after_sched - before_sched) / elapsed
+    print("%-52s %6.3f %% of one core (utime+stime), %6.3f %% (scheduler), over %.0f s"
+          % (label, stat, sched, elapsed), flush=True)
+    return sched
 
 
 def resident_mib(pid):
@@ -83,49 +96,80 @@ def close_completion(completion):
     wait_for("the completion dialog to close", lambda: window_sized(315, 100) is None)
 
 
+def long_play(pid, main_window, celebrations, seconds, label):
+    completion = clear_full_board(main_window)
+    for _ in range(FIRST):
+        celebrate(completion)
+    time.sleep(2)
+    after_first = resident_mib(pid)
+    print("%s: resident memory after %d celebrations: %.1f MiB" % (label, FIRST, after_first),
+          flush=True)
+    for _ in range(celebrations - FIRST):
+        celebrate(completion)
+    close_completion(completion)
+    time.sleep(2)
+    after_all = resident_mib(pid)
+    print("%s: resident memory after %d celebrations: %.1f MiB (%+.3f MiB per celebration "
+          "after the %dth)" % (label, celebrations, after_all,
+                               (after_all - after_first) / max(1, celebrations - FIRST), FIRST),
+          flush=True)
+    measure(pid, seconds, "%s: after %d celebrations, all closed" % (label, celebrations))
+
+
+def run_once(command, args, label):
+    """One start of the program: idle after start-up, then the celebrations."""
+    yardstick = command[-1] == "--tick"
+    process = start_program(command, stderr=subprocess.DEVNULL)
+    try:
+        main_window = wait_for("the main window", lambda: window_named(
+            "Empty" if yardstick else "Sorimba", pid=process.pid))
+        time.sleep(2)
+        print("%s: resident memory after start-up: %.1f MiB"
+              % (label, resident_mib(process.pid)), flush=True)
+        idle = measure(process.pid, args.seconds,
+                       "%s: after start-up (no celebration open)" % label)
+        if not args.start_only and not yardstick:
+            long_play(process.pid, main_window, args.celebrations, args.seconds, label)
+        return idle
+    finally:
+        stop_program(process)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--baseline")
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--celebrations", type=int, default=100)
+    parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--start-only", action="store_true")
+    parser.add_argument("--yardstick")
     args = parser.parse_args()
-    first = 5
+    args.celebrations = max(args.celebrations, FIRST)
 
+    programs = [("sorimba", [args.program])]
+    if args.baseline:
+        programs.append(("baseline", [args.baseline]))
+    if args.yardstick:
+        programs.append(("qt timer", [args.yardstick, "--tick"]))
+    idle = {name: [] for name, _ in programs}
     try:
         with Session() as session:
-            program = start_program([args.program], stderr=subprocess.DEVNULL)
-            try:
-                main_window = wait_for("the main window", lambda: window_named("Sorimba"))
-                time.sleep(2)
-                print("idle CPU and memory of %s on Xvfb %s (targets: idle <= 0.5 %% of one "
-                      "core, < 0.3 MiB more per celebration after the fifth)"
-                      % (args.program, session.display), flush=True)
-                started = resident_mib(program.pid)
-                print("resident memory after start-up: %.1f MiB" % started, flush=True)
-                measure(program.pid, args.seconds, "after start-up (1 hidden celebration ticking)")
-                completion = clear_full_board(main_window)
-                for _ in range(first):
-                    celebrate(completion)
-                time.sleep(2)
-                after_first = resident_mib(program.pid)
-                print("resident memory after %d celebrations: %.1f MiB" % (first, after_first),
-                      flush=True)
-                for _ in range(args.celebrations - first):
-                    celebrate(completion)
-                close_completion(completion)
-                time.sleep(2)
-                after_all = resident_mib(program.pid)
-                print("resident memory after %d celebrations: %.1f MiB (%+.3f MiB per "
-                      "celebration after the %dth)"
-                      % (args.celebrations, after_all,
-                         (after_all - after_first) / (args.celebrations - first), first),
-                      flush=True)
-                measure(program.pid, args.seconds,
-                        "after %d celebrations, all closed" % args.celebrations)
-            finally:
-                stop_program(program)
+            print("idle CPU and memory on Xvfb %s (targets: after start-up <= 0.1 %% of one "
+                  "core; with every celebration closed <= 0.5 %%; < 0.3 MiB more per "
+                  "celebration after the fifth); load average %.2f %.2f %.2f"
+                  % ((session.display,) + os.getloadavg()), flush=True)
+            for run in range(args.runs):
+                # Alternated, and the order swapped every run, so that drift touches both alike.
+                order = programs if run % 2 == 0 else programs[::-1]
+                for name, program in order:
+                    idle[name].append(run_once(program, args, "%s run %d" % (name, run + 1)))
     except Failure as failure:
         sys.exit("idle_cpu: %s" % failure)
+    for name, values in idle.items():
+        print("%-10s after start-up, median of %d runs: %.3f %% of one core (scheduler); "
+              "load average now %.2f" % (name, len(values), statistics.median(values),
+                                         os.getloadavg()[0]))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,14 @@
 // beside a bitmap smaller than its image control.
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
+const Picture& TImage::GetPicture() const {
+    if (!picturePath_.isEmpty()) {
+        picture_ = Picture::Load(picturePath_);
+        picturePath_.clear();
+    }
+    return picture_;
+}
+
 Surface& TImage::Canvas() {
     if (!canvas_) {
         canvas_ = std::make_unique<Surface>(width(), height());
@@ -17,7 +25,7 @@ Surface& TImage::Canvas() {
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    if (!canvas_ && picture_.IsEmpty()) return;
+    if (!canvas_ && GetPicture().IsEmpty()) return;
     QPainter painter(this);
     // On a high-density screen every surface pixel must stay a sharp block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

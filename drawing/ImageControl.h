@@ -14,8 +14,17 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr);
 
-    void SetPicture(Picture picture) { picture_ = std::move(picture); }
-    const Picture& GetPicture() const { return picture_; }
+    void SetPicture(Picture picture) {
+        picture_ = std::move(picture);
+        picturePath_.clear();
+    }
+    // A built-in picture that is read the first time it is asked for, so that a window that
+    // never draws with it does not hold it. Reading it throws as Picture::Load does.
+    void SetPictureWhenUsed(const QString& path) {
+        picture_ = Picture();
+        picturePath_ = path;
+    }
+    const Picture& GetPicture() const;
 
     Surface& Canvas();
     bool HasCanvas() const { return canvas_ != nullptr; }
@@ -24,6 +33,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Picture picture_;
+    mutable Picture picture_;
+    mutable QString picturePath_;  // of a picture not read yet
     std::unique_ptr<Surface> canvas_;
 };

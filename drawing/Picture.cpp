@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <QResource>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -26,6 +27,13 @@ QImage ToRgb32(QImage image) {
 }
 
 QByteArray ReadAll(const QString& path) {
+    // A built-in file stored uncompressed is read where it lies, not copied first.
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression &&
+        resource.data() != nullptr) {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       static_cast<qsizetype>(resource.size()));
+    }
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -125,9 +126,14 @@ TForm1::TForm1() {
 
     Image4 = PictureHolder(client_, 0, 0, Pictures::Mark);
 
-    // The text comes after the font: a line edit lays its text out at once, and in the default
-    // font that would load a font the window never shows.
+    // A line edit lays out its empty text while it is being made, in the application's font
+    // whatever its own: that would load a font no window shows (some milliseconds and a few
+    // hundred KiB of every start-up). Its own font stands in for that moment. The text comes
+    // after the font for the same reason.
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(PGothicFont(27));
     Edit1 = new QLineEdit(client_);
+    QGuiApplication::setFont(applicationFont);
     Edit1->setGeometry(104, 0, 60, 35);
     Edit1->setReadOnly(true);
     Edit1->setFont(PGothicFont(27));

@@ -21,7 +21,8 @@ namespace {
 TImage* MakeHolder(QWidget* parent, int left, int top, const QString& picture) {
     auto* holder = new TImage(parent);
     holder->setGeometry(left, top, 200, 200);
-    holder->SetPicture(Picture::Load(picture));
+    // Read when first drawn with: the window made at start-up is never shown and never draws.
+    holder->SetPictureWhenUsed(picture);
     holder->setVisible(false);
     return holder;
 }
@@ -112,11 +113,21 @@ void TForm4::FormClose() {
     if (!showingModally_) Application->Release(this);
 }
 
+// The window made at start-up is never shown, yet ticks for the whole run; what the rest of the
+// program sees of its ticks is their draws from the generator and Busy, and those stay. A window
+// opened from the completion dialog is shown before its first tick, so it draws everything.
 void TForm4::StampFlower(int x, int y, int size) {
+    if (!shown_) return;
     ::StampFlower(Image1->Canvas(), Image2->GetPicture(), Image3->GetPicture(), x, y, size);
 }
 
-void TForm4::TileBackground() { ::TileBackground(Image1->Canvas(), Image4->GetPicture()); }
+void TForm4::TileBackground() {
+    if (!shown_) {
+        tileWhenShown_ = true;
+        return;
+    }
+    ::TileBackground(Image1->Canvas(), Image4->GetPicture());
+}
 
 int32_t TForm4::RandomBelow(int32_t n) { return ::RandomBelow(n); }
 
@@ -128,6 +139,15 @@ void TForm4::mouseMoveEvent(QMouseEvent* event) {
 void TForm4::closeEvent(QCloseEvent* event) {
     Application->Guard([this] { FormClose(); });
     QDialog::closeEvent(event);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    // Before the first frame, so that the window never shows a stage without its background.
+    if (!shown_) {
+        shown_ = true;
+        if (tileWhenShown_) Application->Guard([this] { TileBackground(); });
+    }
+    QDialog::showEvent(event);
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {

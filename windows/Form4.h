@@ -41,10 +41,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;      // FormClose
     // Only the button and the frame's close box close the window, not the Escape key.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool showingModally_ = false;
     bool closed_ = false;
+
+    // A window nobody has seen yet draws no pixels: its stage is tiled when it is first shown.
+    bool shown_ = false;
+    bool tileWhenShown_ = false;
 };
 
 extern TForm4* Form4;

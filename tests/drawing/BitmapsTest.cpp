@@ -10,10 +10,12 @@
 #include <cctype>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Bitmaps.h"
+#include "ImageControl.h"
 #include "Picture.h"
 
 namespace {
@@ -257,6 +259,18 @@ INSTANTIATE_TEST_SUITE_P(Pictures, BuiltInPicture,
                                          ":/pictures/mark.bmp", ":/pictures/flowermask.bmp",
                                          ":/pictures/flower.bmp", ":/pictures/background.bmp",
                                          ":/pictures/about.bmp"));
+
+// A window that never draws with its pictures need not read them.
+TEST(BuiltInPicture, HolderReadsAPictureGivenByNameWhenFirstAskedFor) {
+    TImage holder;
+    holder.SetPictureWhenUsed(QStringLiteral(":/pictures/flower.bmp"));
+    ExpectSamePixels(holder.GetPicture().Image(),
+                     Picture::Load(QStringLiteral(":/pictures/flower.bmp")).Image());
+
+    TImage broken;
+    broken.SetPictureWhenUsed(QStringLiteral(":/pictures/no-such-picture.bmp"));
+    EXPECT_THROW(broken.GetPicture(), std::runtime_error) << "the error comes when it is used";
+}
 
 // ---- synthetic files of every depth ----
 

@@ -12,11 +12,12 @@
 TEST(CelebrationAtDevicePixelRatio2, EveryStagePixelIsAUniformBlock) {
     ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
     TForm4 window;
+    // Shown first, as every window the player sees is: one never shown draws nothing.
+    window.show();
     window.TileBackground();
     window.StampFlower(300, 100, 100);
     window.StampFlower(130, 250, 43);  // shrunk: every other flower pixel or so
     window.StampFlower(560, 40, 187);
-    window.show();
 
     const QImage& stage = window.Image1->Canvas().Image();
     const QPixmap painted = window.Image1->grab();

@@ -3,10 +3,12 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "Application.h"
 #include "Clock.h"
@@ -65,8 +67,18 @@ protected:
         BoardState = *savedState_;
     }
 
-    // A window as creation leaves it, with its timer stopped so that only the test ticks.
+    // A window as the completion dialog opens it, created and shown, with its timer stopped so
+    // that only the test ticks.
     static std::unique_ptr<TForm4> QuietWindow() {
+        auto form = std::make_unique<TForm4>();
+        form->FormCreate();
+        form->Timer1->SetEnabled(false);
+        form->show();
+        return form;
+    }
+
+    // The start-up window: created, never shown.
+    static std::unique_ptr<TForm4> UnseenWindow() {
         auto form = std::make_unique<TForm4>();
         form->FormCreate();
         form->Timer1->SetEnabled(false);
@@ -97,6 +109,7 @@ TEST_F(CelebrationWindowTest, CreationSizesStartsLabelsAndTilesOnce) {
     EXPECT_EQ(Form1->CelebrationRunning, 1);
     EXPECT_EQ(form.Button1->text(), QStringLiteral("Close"));
     EXPECT_EQ(form.Busy, 0);
+    form.show();
     ASSERT_TRUE(form.Image1->HasCanvas());
     const Surface& stage = form.Image1->Canvas();
     EXPECT_EQ(stage.Width(), 820);
@@ -205,6 +218,101 @@ TEST_F(CelebrationWindowTest, TickArrivingWhileATickDrawsIsDropped) {
     EXPECT_EQ(FakeClock::Reads, 1);
     EXPECT_EQ(Rtl::RandSeed, NextState(NextState(seed)));
     EXPECT_EQ(form->Busy, 0);
+}
+
+// Watches the flowers a tick places, and lets them be drawn as usual.
+class WatchedStage : public TForm4 {
+public:
+    std::vector<std::array<int, 3>> Flowers;
+    void StampFlower(int x, int y, int size) override {
+        Flowers.push_back({x, y, size});
+        TForm4::StampFlower(x, y, size);
+    }
+};
+
+// What a tick does for the rest of the program, from a given generator state and clock.
+struct TickTrace {
+    uint64_t seedAfter;
+    int clockReads;
+    int busyAfter;
+    std::vector<std::array<int, 3>> flowers;
+    bool operator==(const TickTrace&) const = default;
+};
+
+// The start-up window is never shown, so its ticks write no pixels; but they take the same two
+// values from the shared generator, read the clock and keep Busy exactly as a shown window's.
+TEST_F(CelebrationWindowTest, UnseenWindowTicksLikeAShownOneWithoutWritingPixels) {
+    FakeClock::Seconds = 59;
+    auto trace = [](bool shown) {
+        WatchedStage form;
+        form.FormCreate();
+        form.Timer1->SetEnabled(false);
+        if (shown) form.show();
+        FakeClock::Reads = 0;
+        Rtl::RandSeed = SeedDrawing(59, 1029);
+        for (int i = 0; i < 5; ++i) form.Timer1Timer();
+        // Busy is kept by an unseen window too: a tick while it is set draws nothing.
+        form.Busy = 1;
+        const uint64_t before = Rtl::RandSeed;
+        form.Timer1Timer();
+        EXPECT_EQ(Rtl::RandSeed, before);
+        form.Busy = 0;
+        form.Timer1Timer();
+        if (!shown) {
+            EXPECT_FALSE(form.Image1->HasCanvas()) << "an unseen window makes no stage";
+            EXPECT_EQ(form.Image1->Canvas().WrittenRows(), 0);
+        }
+        return TickTrace{Rtl::RandSeed, FakeClock::Reads, form.Busy, form.Flowers};
+    };
+    const TickTrace shown = trace(true);
+    const TickTrace unseen = trace(false);
+    ASSERT_EQ(shown.flowers.size(), 6u);
+    EXPECT_EQ(shown.flowers.front(), (std::array<int, 3>{629, shown.flowers.front()[1], 209}));
+    EXPECT_TRUE(unseen == shown);
+}
+
+// The window the program makes at start-up, ticking on its own timer: two draws a tick, and no
+// stage made for it.
+TEST_F(CelebrationWindowTest, StartUpWindowDrawsFromTheGeneratorButHoldsNoStage) {
+    TForm4* startUp = qobject_cast<TForm4*>(Application->OwnedForms().at(3));
+    ASSERT_NE(startUp, nullptr);
+    ASSERT_TRUE(startUp->Timer1->Enabled());
+    int ticks = 0;
+    const auto tick = startUp->Timer1->OnTimer;
+    const uint64_t before = Rtl::RandSeed;
+    startUp->Timer1->OnTimer = [&] {
+        ++ticks;
+        tick();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    startUp->Timer1->OnTimer = tick;
+    uint64_t expected = before;
+    for (int i = 0; i < 2 * ticks; ++i) expected = NextState(expected);
+    EXPECT_EQ(Rtl::RandSeed, expected);
+    EXPECT_FALSE(startUp->Image1->HasCanvas());
+}
+
+// Shown at last, a window that has ticked unseen shows its tiled stage, and flowers land on it
+// as on any other window's.
+TEST_F(CelebrationWindowTest, UnseenWindowTilesItsStageWhenFirstShown) {
+    auto form = UnseenWindow();
+    FakeClock::Seconds = 0;
+    for (int i = 0; i < 3; ++i) form->Timer1Timer();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QImage tiled = TiledStage(*form);
+    const QImage painted = form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(painted == tiled.copy(0, 0, painted.width(), painted.height()));
+    EXPECT_TRUE(form->Image1->Canvas().Image() == tiled);
+
+    const uint64_t seed = SeedDrawing(0, 600);
+    const int y = ValueOf(NextState(NextState(seed))) % 300;
+    Rtl::RandSeed = seed;
+    form->Timer1Timer();
+    Surface expected(820, 600);
+    ::TileBackground(expected, form->Image4->GetPicture());
+    ::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), 600, y, 200);
+    EXPECT_TRUE(form->Image1->Canvas().Image() == expected.Image());
 }
 
 TEST_F(CelebrationWindowTest, ClosingStopsTheTimerAndTheFlowers) {
@@ -361,6 +469,7 @@ TEST_F(CelebrationWindowTest, FailedTickShowsOneBoxAndStopsTheFlowers) {
     });
     FailingStage form;
     form.FormCreate();
+    form.show();
     int ticks = 0;
     form.Timer1->OnTimer = [&] {
         ++ticks;

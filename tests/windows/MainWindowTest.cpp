@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <set>
 #include <stdexcept>
@@ -128,6 +132,21 @@ TEST_F(MainWindow, UsesTheIpaFontsAndALargeResultInTheHighlightColour) {
     EXPECT_EQ(Form1->Edit1->palette().color(QPalette::Text),
               Form1->Edit1->palette().color(QPalette::Highlight));
     EXPECT_TRUE(Form1->Edit1->isReadOnly());
+}
+
+// Every font file a start-up maps costs its pages and a font load; only the game's own font is
+// shown at start-up. The application's font, which the error box uses, stays the toolkit's.
+TEST_F(MainWindow, StartUpLoadsNoFontButTheOneItShows) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::set<QString> fonts;
+    const QRegularExpression fontFile(QStringLiteral("\\S+\\.(ttf|otf|ttc|pfb)$"));
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QRegularExpressionMatch match = fontFile.match(QString::fromUtf8(line).trimmed());
+        if (match.hasMatch()) fonts.insert(QFileInfo(match.captured()).fileName());
+    }
+    EXPECT_EQ(fonts, std::set<QString>{QStringLiteral("ipagp.ttf")});
+    EXPECT_NE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("IPAPGothic"));
 }
 
 TEST_F(MainWindow, PlaySurfaceShowsTheHandAndHasAName) {
