@@ -68,4 +68,13 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
+# Every file time in the package is SOURCE_DATE_EPOCH (cmake/Reproducible.cmake): cpack reads it
+# from its environment, which this file, read by cpack itself, fills in unless it is given.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @SORIMBA_SOURCE_DATE_EPOCH@)
+endif()
+]] @ONLY)
+
 include(CPack)
