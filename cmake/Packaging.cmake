@@ -4,30 +4,30 @@
 # windows/) and the package's own documents below.
 include(GNUInstallDirs)
 
-set(SORIMBA_HOMEPAGE "https://github.com/sorimba/sorimba")
-set(SORIMBA_MAINTAINER "Sorimba developers <developers@sorimba.org>")
-
 # Debian wants the copyright notice, the changelog (gzipped, for a native package) and the manual
 # page of every program in /usr/bin. gzip -n leaves out the name and time stamp, so the package
-# comes out the same on every build.
+# comes out the same on every build. The copyright and the changelog are written from their
+# templates at configure time (cmake/Addresses.cmake).
 set(SORIMBA_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/sorimba)
 find_program(SORIMBA_GZIP gzip REQUIRED)
 set(SORIMBA_GZIPPED)
-foreach(document changelog sorimba.6)
-  set(gzipped ${CMAKE_CURRENT_BINARY_DIR}/packaging/${document}.gz)
+foreach(document ${PROJECT_BINARY_DIR}/packaging/changelog
+                 ${PROJECT_SOURCE_DIR}/packaging/sorimba.6)
+  get_filename_component(name ${document} NAME)
+  set(gzipped ${PROJECT_BINARY_DIR}/packaging/${name}.gz)
   add_custom_command(
     OUTPUT ${gzipped}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
-    COMMAND ${SORIMBA_GZIP} -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/${document} > ${gzipped}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${document}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+    COMMAND ${SORIMBA_GZIP} -n -9 -c ${document} > ${gzipped}
+    DEPENDS ${document}
     VERBATIM)
   list(APPEND SORIMBA_GZIPPED ${gzipped})
 endforeach()
 add_custom_target(sorimba_package_documents ALL DEPENDS ${SORIMBA_GZIPPED})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
-              ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright
+              ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${SORIMBA_PACKAGE_DOCDIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/sorimba.6.gz
+install(FILES ${PROJECT_BINARY_DIR}/packaging/sorimba.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_GENERATOR DEB)
@@ -46,7 +46,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SORIMBA_MAINTAINER}")
 # Sorimba belongs in /usr/bin like any other desktop program.
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SORIMBA_HOMEPAGE}")
+# No Homepage field unless a home page was given.
+string(REGEX REPLACE "/+$" "" SORIMBA_HOME "${SORIMBA_HOMEPAGE}")
+if(SORIMBA_HOME)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SORIMBA_HOME}")
+endif()
 # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the extended description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Sorimba shows a 10 x 10 board of the numbers 1 to 100. The player takes numbers
 off the board one after another: each one is added to the running result when
@@ -63,5 +67,14 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+# Every file time in the package is SOURCE_DATE_EPOCH (cmake/Reproducible.cmake): cpack reads it
+# from its environment, which this file, read by cpack itself, fills in unless it is given.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @SORIMBA_SOURCE_DATE_EPOCH@)
+endif()
+]] @ONLY)
 
 include(CPack)

@@ -5,7 +5,7 @@ set -euo pipefail
 source_dir=$1
 id=org.sorimba.Sorimba
 desktop=$source_dir/resources/desktop/$id.desktop
-metainfo=$source_dir/resources/desktop/$id.metainfo.xml
+metainfo=$source_dir/resources/desktop/$id.metainfo.xml.in
 status=0
 expect() {
   if [ "$2" != "$3" ]; then
@@ -36,11 +36,12 @@ expect "metainfo Japanese summary" "$(grep -c '<summary xml:lang="ja">' "$metain
 expect "names the program gives the toolkit as its desktop file" \
   "$(grep -rhoE 'setDesktopFileName\(QStringLiteral\("[^"]*"\)\)' "$source_dir/windows" |
      sed 's/.*("\(.*\)").*/\1/' | sort -u | tr '\n' ' ')" "$id "
-# Every screenshot the metainfo names is a committed file of the size it declares.
+# Every screenshot the metainfo names is a committed file of the size it declares, published
+# under the configured screenshot address.
 while read -r url width height; do
   file=$source_dir/docs/screenshots/${url##*/}
   expect "screenshot ${url##*/}" "$(identify -format '%wx%h' "$file" 2>/dev/null || echo missing)" "${width}x$height"
-  case $url in https://*/docs/screenshots/*) ;; *) expect "screenshot address" "$url" "https://.../docs/screenshots/..." ;; esac
+  case $url in @SORIMBA_SCREENSHOTS@/*) ;; *) expect "screenshot address" "$url" "@SORIMBA_SCREENSHOTS@/..." ;; esac
 done < <(python3 -c 'import sys, xml.etree.ElementTree as t
 for i in t.parse(sys.argv[1]).iter("image"): print(i.text.strip(), i.get("width"), i.get("height"))' "$metainfo")
 exit $status

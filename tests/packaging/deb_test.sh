@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package from CPack: its name and version, its dependencies (the libraries from the
 # binary, the fonts by name, Qt's Wayland plugin recommended), exactly the installed files, a
-# hardened program, and lintian with no errors.
+# hardened program, web addresses only where the build was given a home page, and lintian with no
+# errors.
 set -euo pipefail
 build_dir=$1
 expected_list=$2
@@ -35,6 +36,25 @@ diff <(echo "$packed") <(LC_ALL=C sort "$expected_list") ||
 echo "ok   holds exactly the $(wc -l <"$expected_list") expected files under /usr"
 
 dpkg-deb -x "$deb" "$out/root"
+
+# The home page this build was configured with, if any; the copyright format's definition and the
+# GPL's notice are the only other addresses.
+home=$(sed -n 's/^SORIMBA_HOMEPAGE:STRING=//p' "$build_dir/CMakeCache.txt" | sed 's:/*$::')
+standard='^(https://www\.debian\.org/doc/packaging-manuals/copyright-format/1\.0/|https://www\.gnu\.org/licenses/)$'
+docs=$out/root/usr/share
+addresses=$( (dpkg-deb -f "$deb"; cat "$docs"/metainfo/* "$docs"/doc/sorimba/copyright
+              zcat "$docs"/doc/sorimba/changelog.gz "$docs"/man/man6/*) |
+            grep -oE '(https?|ftp)://[^][ <>"()]+' | grep -vE "$standard" | sort -u || true)
+if [ -z "$home" ]; then
+  [ -z "$addresses" ] || fail "no home page was given, yet the package names: $(echo $addresses)"
+  echo "ok   no home page given: no Homepage field and no web address of its own"
+else
+  [ "$(field Homepage)" = "$home" ] || fail "Homepage is '$(field Homepage)', not $home"
+  others=$(grep -v "^$home\(/\|\$\)" <<<"$addresses" || true)
+  [ -z "$others" ] || fail "addresses not under $home: $(echo $others)"
+  echo "ok   Homepage $home; every other address of its own lies under it"
+fi
+
 echo "--- hardening-check on the packed program"
 /usr/bin/python3 "$(dirname "$0")/hardening_check.py" "$out/root/usr/bin/sorimba" "$build_dir" || fail "hardening"
 
