@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Thin wrapper over CMake: `make run` builds and starts the game, `make test` builds and runs every
 # test; both install the Debian packages they need first. Plain `make` only builds.
 BUILD ?= build

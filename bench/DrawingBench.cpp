@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawing the game does most: the board copy on every restart and zoom, the mark stamp on
 // every release, the celebration flower every 100 ms. The blitter's loops do not branch on pixel
 // values, so pictures of the right sizes and formats stand in for the built-in ones.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardsticks for the game's start-up: the least a Qt Widgets program does to put a window
 // of the main window's size on the screen; and, with --text, the same window showing one
 // Japanese caption in the game's font, which is what any window with text pays on top for the

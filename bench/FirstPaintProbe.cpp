@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loaded into a program with LD_PRELOAD by the start-up benchmark, the same way into the game
 // and into the empty window, so that neither carries measuring code of its own. When the first
 // widget has been painted and that frame handed to the window system (the next turn of the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The heaviest handlers of the real windows, created as the program creates them, on the
 // offscreen platform: the restart at double size with ten numbers kept (a 480 x 480 board copy
 // and 90 stamps), the zoom in and out with every cell taken (a board copy and 100 stamps each),

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up of the game against the empty window: from the fork of the process to its first
 // painted frame, the processor time it took to get there, and the peak resident memory the kernel
 // counted for it, both at that frame and after the program has run on for a while (work put off

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """CPU use and memory of the game over long play, on an X server of its own (Xvfb).
 
 First right after start-up, when only the hidden start-up celebration window ticks; then a full

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Where Sorimba lives on the web, and who answers for the Debian package. Nothing here is
 # guessed: with no home page given, the metainfo and the Debian files name no web address at
 # all, and they still validate. Given one (-DSORIMBA_HOMEPAGE=https://example.org/sorimba), the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package: `cpack -G DEB` in the build directory gives sorimba_<version>_<arch>.deb.
 # What goes into it is what `cmake --install` puts under the prefix: the program, the desktop
 # entry, the AppStream metainfo, the icons (their rules sit beside the files in resources/ and

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The same commit builds into the same bytes, the program and the Debian package alike, in
 # whatever folder and at whatever time it is built (tests/packaging/reproducible_test.sh).
 #

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # AddressSanitizer and UndefinedBehaviorSanitizer over every target of the build, for
 # `make test-sanitize`, which configures its own build directory with SORIMBA_SANITIZE=ON.
 #

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Seconds (0..59) of the current local time. Replaceable so that tests can fix the reading.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Gives every file in git its copyright and licence as `reuse lint` checks them: an SPDX header
 # where the file can carry a comment, a .license file beside it where it cannot (the pictures,
 # the screenshots, the Debian changelog and copyright, plain lists). Run it again after adding

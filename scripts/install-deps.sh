@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what building, running and testing Sorimba needs on Debian 12.
 # Idempotent and quick when everything is already there.
 set -euo pipefail

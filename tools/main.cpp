@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every built-in picture and writes the files into the directory given on the command
 // line. The output depends on nothing but this program: running it again gives the same bytes.
 #include <cstdio>

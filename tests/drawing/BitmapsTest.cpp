@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bitmap and icon readers against Qt's own readers, on the built-in files and on synthetic
 // ones of every depth, and on broken and hostile files.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawing operations on the built-in pictures, as the main window and the celebration window
 // use them.
 #include <gtest/gtest.h>

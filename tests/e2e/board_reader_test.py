@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Plays the built program under Xvfb as a screen reader user would: the board is found over the
 accessibility bus as a table of 100 cells, numbers are taken by the cells' press action, and the
 result and the cells' names are read back over the bus. Run under dbus-run-session with

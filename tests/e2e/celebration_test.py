@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Clears a board under Xvfb and celebrates it, as a player would.
 
 Chooses 20 in the settings dialog, restarts, takes 20, 19, ..., 4 and then 1, 2, 3, which

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Plays the built program under Xvfb as a player would.
 
 Input goes in through xdotool, pictures come out through `import -window`, and texts are read

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program at QT_SCALE_FACTOR=1.5 on a 1280 x 1024 Xvfb with no window manager.
 
 At that scale the celebration window is 1200 x 930 device pixels and its layout position

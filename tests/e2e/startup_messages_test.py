@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What the built program says at start-up when the desktop lacks something.
 
 No display it can open: one line on stderr that says so and how to run it on one, exit code 1

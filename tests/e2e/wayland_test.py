@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program as a native Wayland client of weston 10, weston's own window frames and all.
 
 Pixels: on weston's headless back end at output scales 1 and 2, read by weston's screenshooter.

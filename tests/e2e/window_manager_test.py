@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program under a real X11 window manager, openbox, on an Xvfb of its own.
 
 What the program asks of the window manager is read from the windows' properties: every dialog

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a source of the model library is compiled with a toolkit include path or definition,
 # or when the library links anything from the toolkit.
 file(READ "${COMPILE_COMMANDS}" commands)

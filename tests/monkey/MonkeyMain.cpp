@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monkey run: the real windows, created as the program creates them, under a long stream of
 // reproducible random input. Prints what it played; exits non-zero with the events that led
 // there when a rule breaks.

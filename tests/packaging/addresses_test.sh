@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The web addresses in the metainfo and the Debian files come from one setting, as the project's
 # configure step writes them (cmake/Addresses.cmake, run here in script mode). With no home page
 # they name no web address but the two the formats themselves point to, and still validate; with

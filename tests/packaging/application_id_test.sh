@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The desktop knows the program by one id: the desktop entry's and the metainfo's file names, the
 # icon name, the metainfo's id and launchable, and the name the program gives the toolkit.
 set -euo pipefail

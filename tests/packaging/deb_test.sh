@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package from CPack: its name and version, its dependencies (the libraries from the
 # binary, the fonts by name, Qt's Wayland plugin recommended), exactly the installed files, a
 # hardened program, web addresses only where the build was given a home page, and lintian with no

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """hardening-check on a built program, with proof for the one test it can only guess at.
 
 The program is built hardened as Debian 12 builds its packages: PIE, stack protector strong,

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program at a device pixel ratio of 2 (QT_SCALE_FACTOR=2) under Xvfb.
 
 The same program runs once at scale 1 and once at scale 2, one after the other, and gets the

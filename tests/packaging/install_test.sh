@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # `cmake --install` into a scratch root: exactly the expected files, the program hardened as
 # Debian builds its packages, icons of the sizes their folders name, and the installed menu
 # entry's command starting the game on a display of its own.

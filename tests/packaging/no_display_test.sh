@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # `make run` on a machine with no display: the start script says how to run the game and fails,
 # rather than leaving the toolkit to fail with its own message.
 set -uo pipefail

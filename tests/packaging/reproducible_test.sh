@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Two builds of the same sources, in folders of different names and lengths, one after the other,
 # the second from files of another time and in another time zone, give the same program and the
 # same Debian package, byte for byte. Neither names the folders it was built in, and every

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program on weston, the reference Wayland compositor, as a player would meet it.
 
 weston runs either headless (no input, exact pixels through its screenshooter) or as a window on

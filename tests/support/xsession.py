@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program on an X server of its own, acted on as a player would.
 
 Shared by the end-to-end tests, the high-density test, the memcheck run and the idle-CPU

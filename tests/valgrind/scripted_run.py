@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program under valgrind's memcheck, played once through as a player would.
 
 On an X server of its own (Xvfb), with xdotool: start; take a few numbers; the settings dialog

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's windows on screens of many sizes and scale factors: every window opens where the
 // player can reach all of it, moved no further than it must be, and where it fits, at the place
 // its layout gives it; every window but the main one belongs to the main window. The offscreen
