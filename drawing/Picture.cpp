@@ -66,7 +66,13 @@ Picture Picture::Load(const QString& path) {
 }
 
 QIcon LoadIcon(const QString& path) {
+    // Read once for all the windows that carry it, as the pictures are: four windows and every
+    // celebration carry one of the two. Never destroyed: pixmaps belong to the window system's
+    // connection and are not to be freed after the application object has closed it.
+    static auto* loaded = new std::map<QString, QIcon>;
+    if (const auto known = loaded->find(path); known != loaded->end()) return known->second;
     // QIcon(path) would load the ico plugin for two tiny 16-colour icons.
     const QImage image = DecodeIco(ReadAll(path));
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    return loaded->emplace(path, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)))
+        .first->second;
 }
