@@ -43,8 +43,9 @@ int SumOf(const std::vector<int>& numbers) {
 template <typename View>
 void Take(TBoardState& state, int number, View& view) {
     const Point p = CentreOfNumber(state, number);
-    ASSERT_TRUE(HitTest(state, p.x, p.y)) << "number " << number;
-    PressRule(state, MouseButton::Left, view);
+    const int cell = CellAt(state, p.x, p.y);
+    ASSERT_NE(cell, NoCell) << "number " << number;
+    PressCell(state, cell, MouseButton::Left, view);
     ReleaseRule(state, view);
 }
 
