@@ -11,6 +11,8 @@
 # Included by the project and by tests/packaging/addresses_test.sh (in script mode, with a
 # scratch folder for the files).
 
+include(${CMAKE_CURRENT_LIST_DIR}/Identity.cmake)
+
 set(SORIMBA_HOMEPAGE "" CACHE STRING
     "Web home of Sorimba; the bug tracker and screenshot addresses lie under it. Empty: none")
 # Debian requires a maintainer with a mail address. The default is a reserved, undeliverable
@@ -21,13 +23,13 @@ set(SORIMBA_MAINTAINER "Sorimba developers <developers@sorimba.invalid>" CACHE S
 # The templates, relative to the source folder; each is written to the same place under the
 # output folder without its .in.
 set(SORIMBA_ADDRESS_TEMPLATES
-    resources/desktop/org.sorimba.Sorimba.metainfo.xml.in
+    resources/desktop/${SORIMBA_APP_ID}.metainfo.xml.in
     packaging/copyright.in
     packaging/changelog.in)
 
-# Writes every template with @SORIMBA_HOMEPAGE@, @SORIMBA_BUGTRACKER@, @SORIMBA_SCREENSHOTS@ and
-# @SORIMBA_MAINTAINER@ filled in. With no home page, the lines naming a web address and the
-# metainfo's <screenshots> element are left out.
+# Writes every template with @SORIMBA_HOMEPAGE@, @SORIMBA_BUGTRACKER@, @SORIMBA_SCREENSHOTS@,
+# @SORIMBA_MAINTAINER@ and @SORIMBA_VERSION@ filled in. With no home page, the lines naming a web
+# address and the metainfo's <screenshots> element are left out.
 function(sorimba_configure_address_files source_dir output_dir)
   string(REGEX REPLACE "/+$" "" home "${SORIMBA_HOMEPAGE}")
   foreach(template IN LISTS SORIMBA_ADDRESS_TEMPLATES)

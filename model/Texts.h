@@ -6,6 +6,25 @@
 
 #include "BoardState.h"
 
+// Slots of TBoardState::Texts, named after the caption each one gives.
+namespace Text {
+enum : int {
+    ResultCaption = 0,      // the main window's label beside the result box
+    ZoomIn = 1,             // the zoom button while the board is at normal size
+    ZoomOut = 2,            // the zoom button while the board is magnified
+    Restart = 3,            // the main window's restart button
+    Close = 4,              // the main window's close button
+    CountCaption = 5,       // the settings dialog's label above the count choices
+    RandomCaption = 6,      // the settings dialog's random check box, as first labelled
+    WellDone = 7,           // the completion dialog's label
+    Present = 8,            // the completion dialog's button that opens the celebration
+    Return = 9,             // the completion dialog's button that leaves it
+    CloseCelebration = 10,  // the celebration window's button
+    RandomChecked = 11,     // the random check box once it has been checked
+    RandomUnchecked = 12,   // the random check box once it has been unchecked
+};
+}
+
 // Interface texts as code page 932 bytes, slot 0 first.
 extern const char* const JapaneseTexts[TextSlotCount];
 extern const char* const EnglishTexts[TextSlotCount];

@@ -59,7 +59,7 @@ TAboutBox::TAboutBox() {
     ProgramIcon->Canvas().StretchDraw(TRect{0, 0, 73, 65}, ProgramIcon->GetPicture());
 
     ProductName = Caption(Panel1, QStringLiteral("Sorimba"), 88, 16);
-    Version = Caption(Panel1, QStringLiteral("Version 1.0.3.3"), 88, 40);
+    Version = Caption(Panel1, QStringLiteral("Version " SORIMBA_VERSION), 88, 40);
     Copyright = Caption(Panel1, QStringLiteral("Copyright (C) 2017 Sorimba"), 8, 80);
     Comments = new QLabel(QStringLiteral("Comments Rebuild 2017"), Panel1);
     Comments->setWordWrap(true);

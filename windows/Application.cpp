@@ -11,9 +11,9 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
-    setApplicationVersion(QStringLiteral("1.0.3.3"));
+    setApplicationVersion(QStringLiteral(SORIMBA_VERSION));
     // Desktops match the windows to the installed desktop entry, its name and its icon.
-    setDesktopFileName(QStringLiteral("org.sorimba.Sorimba"));
+    setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
     // Closing the main window ends the program; hidden dialogs never keep it alive.
     setQuitOnLastWindowClosed(true);
 }

@@ -17,6 +17,7 @@
 
 #include "AboutBox.h"
 #include "Application.h"
+#include "Captions.h"
 #include "Cp932.h"
 #include "Dialogs.h"
 #include "Fonts.h"
@@ -184,10 +185,10 @@ void TForm1::FormCreate() {
     ShowCount = 100;
     SetUpBoard(BoardState, *this);
     LoadJapaneseTexts(BoardState);
-    SetCaption(Label1, 0);
-    SetCaption(Button1, 3);
-    SetCaption(Button2, 1);
-    SetCaption(Button3, 4);
+    SetCaption(Label1, Text::ResultCaption);
+    SetCaption(Button1, Text::Restart);
+    SetCaption(Button2, Text::ZoomIn);
+    SetCaption(Button3, Text::Close);
     Image3->CellsMayHaveChanged();
 }
 
@@ -211,10 +212,7 @@ void TForm1::Image3MouseDown(MouseButton button, int x, int y) {
 void TForm1::Image3MouseMove() {
     if (!BoardCleared(BoardState)) return;
     LoadTextsFor(English, BoardState);
-    Form3->Label1->setText(FromCp932(TextSlot(BoardState, 7)));
-    Form3->Label1->adjustSize();
-    Form3->Button1->setText(FromCp932(TextSlot(BoardState, 8)));
-    Form3->Button2->setText(FromCp932(TextSlot(BoardState, 9)));
+    Form3->SetCaptions();
     Form3->ShowModal();
 }
 
@@ -249,13 +247,13 @@ void TForm1::Button2Click() {
         // Grown to the right and down, it may now reach past the screen's edge.
         KeepOnScreen(this);
         RedrawAfterZoom(BoardState, *this);
-        SetCaption(Button2, 2);
+        SetCaption(Button2, Text::ZoomOut);
     } else {
         ZoomOutLayout(BoardState);
         Image3->resize(240, 240);
         SetClientSize(NormalClientSize, NormalClientSize);
         RedrawAfterZoom(BoardState, *this);
-        SetCaption(Button2, 1);
+        SetCaption(Button2, Text::ZoomIn);
     }
 }
 
@@ -269,14 +267,14 @@ void TForm1::Button4Click() { AboutBox->ShowModal(); }
 void TForm1::FormMouseDown() {
     Form2->ShowModal();
     LoadTextsFor(English, BoardState);
-    SetCaption(Label1, 0);
-    SetCaption(Button1, 3);
-    SetCaption(Button3, 4);
+    SetCaption(Label1, Text::ResultCaption);
+    SetCaption(Button1, Text::Restart);
+    SetCaption(Button3, Text::Close);
     // The button keeps offering the direction it offered, now in the active language.
     if (IsZoomInText(ToCp932(Button2->text()).c_str())) {
-        SetCaption(Button2, 1);
+        SetCaption(Button2, Text::ZoomIn);
     } else {
-        SetCaption(Button2, 2);
+        SetCaption(Button2, Text::ZoomOut);
     }
     // The cells of the taken numbers now say so in the active language.
     Image3->CellsMayHaveChanged();
@@ -336,15 +334,6 @@ void TForm1::SetClientSize(int width, int height) {
     const bool vertical = content.height() > height;
     resize(width + (vertical ? verticalScrollBar()->sizeHint().width() : 0),
            height + (horizontal ? horizontalScrollBar()->sizeHint().height() : 0));
-}
-
-void TForm1::SetCaption(QLabel* label, int slot) {
-    label->setText(FromCp932(TextSlot(BoardState, slot)));
-    label->adjustSize();
-}
-
-void TForm1::SetCaption(QPushButton* button, int slot) {
-    button->setText(FromCp932(TextSlot(BoardState, slot)));
 }
 
 void TForm1::UpdateScrollRange() {

@@ -70,8 +70,6 @@ protected:
 private:
     friend class TForm1Client;
     void SetClientSize(int width, int height);
-    void SetCaption(QLabel* label, int slot);
-    void SetCaption(QPushButton* button, int slot);
     void UpdateScrollRange();
 
     TForm1Client* client_ = nullptr;

@@ -7,7 +7,7 @@
 #include <QIcon>
 
 #include "Application.h"
-#include "Cp932.h"
+#include "Captions.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "Picture.h"
@@ -66,8 +66,8 @@ TForm2::TForm2() {
 }
 
 void TForm2::FormCreate() {
-    SetCaption(Label2, 5);
-    SetCaption(CheckBox1, 6);
+    SetCaption(Label2, Text::CountCaption);
+    SetCaption(CheckBox1, Text::RandomCaption);
 }
 
 void TForm2::Button1Click() { close(); }
@@ -77,12 +77,12 @@ void TForm2::Button2Click() { close(); }
 void TForm2::CheckBox1Click() {
     if (CheckBox1->isChecked()) {
         BoardState.RandomRemoval = 1;
-        SetCaption(CheckBox1, 11);
+        SetCaption(CheckBox1, Text::RandomChecked);
         RadioGroup1->SetItemIndex(-1);
         Form1->ShowCount = 100;
     } else {
         BoardState.RandomRemoval = 0;
-        SetCaption(CheckBox1, 12);
+        SetCaption(CheckBox1, Text::RandomUnchecked);
     }
 }
 
@@ -100,15 +100,6 @@ void TForm2::CheckBox2Click() {
         CheckBox2->setText(QStringLiteral("日本語"));
     }
     LoadTextsFor(Form1->English, BoardState);
-    SetCaption(Label2, 5);
-    SetCaption(CheckBox1, 6);
-}
-
-void TForm2::SetCaption(QLabel* label, int slot) {
-    label->setText(FromCp932(TextSlot(BoardState, slot)));
-    label->adjustSize();
-}
-
-void TForm2::SetCaption(QCheckBox* box, int slot) {
-    box->setText(FromCp932(TextSlot(BoardState, slot)));
+    SetCaption(Label2, Text::CountCaption);
+    SetCaption(CheckBox1, Text::RandomCaption);
 }

@@ -33,10 +33,6 @@ public:
     void CheckBox1Click();
     void RadioGroup1Click();
     void CheckBox2Click();
-
-private:
-    void SetCaption(QLabel* label, int slot);
-    void SetCaption(QCheckBox* box, int slot);
 };
 
 extern TForm2* Form2;

@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 
 #include "Application.h"
-#include "Cp932.h"
+#include "Captions.h"
 #include "Fonts.h"
 #include "Form4.h"
 #include "Picture.h"
@@ -59,11 +59,17 @@ void TForm3::FormCreate() {
     Application->Guard([this] {
         // Sized to its text when it is shown: measuring it now would load the Mincho font
         // during start-up, for a dialog that may never open.
-        Label1->setText(FromCp932(TextSlot(BoardState, 7)));
-        Button1->setText(FromCp932(TextSlot(BoardState, 8)));
-        Button2->setText(FromCp932(TextSlot(BoardState, 9)));
+        Label1->setText(Caption(Text::WellDone));
+        SetCaption(Button1, Text::Present);
+        SetCaption(Button2, Text::Return);
         Button2->setVisible(false);
     });
+}
+
+void TForm3::SetCaptions() {
+    SetCaption(Label1, Text::WellDone);
+    SetCaption(Button1, Text::Present);
+    SetCaption(Button2, Text::Return);
 }
 
 void TForm3::ShowModal() { exec(); }

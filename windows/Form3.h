@@ -16,6 +16,8 @@ public:
 
     void FormCreate();
     bool VisibleAtCreation() const { return false; }
+    // Labels the dialog from the text slots, in the language they were last loaded in.
+    void SetCaptions();
     // Shows the dialog modally and returns when it closes.
     void ShowModal();
 
@@ -27,7 +29,7 @@ public:
     void Button2Click();
 
 protected:
-    // The label is sized to its text; its captions are set from outside just before a showing.
+    // The label is sized to its text, however its caption was last set.
     void showEvent(QShowEvent* event) override;
     // Only the return button and the frame's close box end a showing, not the Escape key.
     void keyPressEvent(QKeyEvent* event) override;

@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 
 #include "Application.h"
+#include "Captions.h"
 #include "Clock.h"
-#include "Cp932.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "Random.h"
@@ -73,7 +73,7 @@ void TForm4::FormCreate() {
         resize(800, 620);
         Timer1->SetEnabled(true);
         Form1->CelebrationRunning = 1;
-        Button1->setText(FromCp932(TextSlot(BoardState, 10)));
+        SetCaption(Button1, Text::CloseCelebration);
         Busy = 0;
         TileBackground();
     });
