@@ -25,15 +25,10 @@ TOOLKIT_LINES = ("qt.qpa", "platform plugin", "Reinstalling", "wl_display", "cou
 GOTHIC = ("IPAPGothic", "fonts-ipafont-gothic")
 MINCHO = ("IPAMincho", "fonts-ipafont-mincho")
 
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-    print("ok  ", message, flush=True)
+# Importing the shared helpers must leave no bytecode behind in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xsession import Failure, check  # noqa: E402
 
 
 def free_display():
