@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "BoardState.h"
 #include "Cp932.h"
 #include "Texts.h"
 
@@ -89,5 +90,51 @@ TEST(Cp932, ZoomInTextsReadAsMagnify) {
     EXPECT_EQ(FromCp932(ZoomInTexts[0]), QString::fromUtf8("拡大"));
     EXPECT_EQ(FromCp932(ZoomInTexts[1]), QString::fromUtf8("Magnify"));
 }
+
+// A caption read back from a control is compared with the slots byte for byte: every text the
+// program shows must come back as the very bytes it was shown from.
+TEST(Cp932, EveryInterfaceTextEncodesBackToItsOwnBytes) {
+    for (const auto* table : {JapaneseTexts, EnglishTexts}) {
+        for (int slot = 0; slot < TextSlotCount; ++slot) {
+            EXPECT_EQ(ToCp932(FromCp932(table[slot])), std::string(table[slot]))
+                << "slot " << slot << (table == JapaneseTexts ? " (Japanese)" : " (English)");
+        }
+    }
+    for (const char* text : ZoomInTexts) {
+        EXPECT_EQ(ToCp932(FromCp932(text)), std::string(text)) << text;
+    }
+}
+
+struct EncodeCase {
+    const char* name;
+    const char* utf8;
+    const char* bytes;
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+
+class Encoding : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(Encoding, GivesTheExpectedBytes) {
+    EXPECT_EQ(ToCp932(QString::fromUtf8(GetParam().utf8)), std::string(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cp932, Encoding,
+    testing::Values(
+        EncodeCase{"Empty", "", ""}, EncodeCase{"Ascii", "Reduce", "Reduce"},
+        EncodeCase{"Kanji", "縮小", "\x8F\x6B\x8F\xAC"},
+        EncodeCase{"FullWidthExclamationAfterAscii", "Well done！", "Well done\x81\x49"},
+        // Where code page 932 and strict Shift JIS part ways.
+        EncodeCase{"BackslashAndTildeStayAscii", "\\~", "\x5C\x7E"},
+        EncodeCase{"FullWidthTildeIsTheWaveDash", "～", "\x81\x60"},
+        EncodeCase{"NecCircledDigit", "①", "\x87\x40"},
+        EncodeCase{"HalfWidthKatakana", "ｱｲ", "\xB1\xB2"},
+        // A text with anything code page 932 lacks is no text at all, not the part before it:
+        // "Magnify" and a stray character must not pass for the zoom-in caption.
+        EncodeCase{"EmojiAfterTheZoomInText", "Magnify😀", ""},
+        EncodeCase{"AccentedLetter", "é", ""}, EncodeCase{"Hangul", "한", ""},
+        EncodeCase{"EuroSignBetweenKanji", "拡€大", ""}),
+    [](const testing::TestParamInfo<EncodeCase>& info) { return info.param.name; });
 
 }  // namespace
