@@ -230,7 +230,7 @@ void TForm1::Button2Click() {
         SetCaption(Button2, Text::ZoomOut);
     } else {
         ZoomOutLayout(BoardState);
-        Image3->resize(240, 240);
+        Image3->resize(BoardState.BoardWidth, BoardState.BoardHeight);
         SetClientSize(NormalClientSize, NormalClientSize);
         RedrawAfterZoom(BoardState, *this);
         SetCaption(Button2, Text::ZoomIn);
