@@ -172,15 +172,15 @@ void TForm1::FormCreate() {
     Image3->CellsMayHaveChanged();
 }
 
-void TForm1::DrawBoard() { ::DrawBoard(Image3->Canvas(), Image1->GetPicture(), BoardState); }
+void TForm1::DrawBoard() { Stamps::DrawBoard(Image3->Canvas(), Image1->GetPicture(), BoardState); }
 
-void TForm1::StampMark() {
-    ::StampMark(Image3->Canvas(), Image2->GetPicture(), Image4->GetPicture(), BoardState);
+void TForm1::StampMark(int32_t row, int32_t col) {
+    Stamps::StampMark(Image3->Canvas(), Image2->GetPicture(), Image4->GetPicture(), BoardState, row,
+                      col);
 }
 
-void TForm1::StampPressedCell() {
-    ::StampPressedCell(Image3->Canvas(), Image2->GetPicture(), Image4->GetPicture(), BoardState);
-}
+// A pressed cell is marked as a taken one is.
+void TForm1::StampPressedCell(int32_t row, int32_t col) { StampMark(row, col); }
 
 void TForm1::ShowTotal(int32_t total) { Edit1->setText(QString::number(total)); }
 
