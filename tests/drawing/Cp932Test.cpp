@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "BoardState.h"
 #include "Cp932.h"
@@ -13,43 +14,73 @@
 
 namespace {
 
-struct DecodeCase {
+enum class Way { Both, DecodeOnly, EncodeOnly };
+
+// Code page 932 bytes and the text they stand for, both ways or one.
+struct Cp932Case {
     const char* name;
     const char* bytes;
     const char* utf8;
+    Way way = Way::Both;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Cp932Case& c, std::ostream* os) { *os << c.name; }
 
-class Decoding : public testing::TestWithParam<DecodeCase> {};
+std::string CaseName(const testing::TestParamInfo<Cp932Case>& info) { return info.param.name; }
+
+const Cp932Case Cases[] = {
+    {"Empty", "", ""},
+    {"Ascii", "Magnify", "Magnify"},
+    {"Hiragana", "\x82\xE6\x82\xAD\x82\xC5\x82\xAB\x82\xDC\x82\xB5\x82\xBD\x81\x49",
+     "よくできました！"},
+    {"FullWidthExclamationAfterAscii", "Well done\x81\x49", "Well done！"},
+    {"KatakanaWithLongVowel", "\x8D\xC4\x83\x58\x83\x5E\x81\x5B\x83\x67", "再スタート"},
+    // Where code page 932 and strict Shift JIS part ways.
+    {"BackslashAndTildeStayAscii", "\x5C\x7E", "\\~"},
+    {"WaveDashIsFullWidthTilde", "\x81\x60", "～"},
+    {"NecCircledDigit", "\x87\x40", "①"},
+    {"HalfWidthKatakana", "\xB1\xB2", "ｱｲ"},
+    // Bytes that do not decode: each offending byte shows as U+FFFD, the rest still reads.
+    {"UnusedLeadByte", "\x85\x40", "\xEF\xBF\xBD@", Way::DecodeOnly},
+    {"SingleByteOutsideTheTable", "a\x80z", "a\xEF\xBF\xBDz", Way::DecodeOnly},
+    {"ByteFF", "\xFF", "\xEF\xBF\xBD", Way::DecodeOnly},
+    {"LeadByteWithBadTrail", "\x82\x20\x82\xA0", "\xEF\xBF\xBD \xE3\x81\x82", Way::DecodeOnly},
+    {"LoneLeadByteAtTheEnd", "A\x82", "A\xEF\xBF\xBD", Way::DecodeOnly},
+    {"OnlyALeadByte", "\x8A", "\xEF\xBF\xBD", Way::DecodeOnly},
+    {"GoodTextAroundBadBytes", "\x82\xA0\x85\x40\x82\xA0", "あ\xEF\xBF\xBD@あ", Way::DecodeOnly},
+    // Text with anything code page 932 lacks encodes to nothing at all, not to the part before
+    // it: "Magnify" and a stray character must not pass for the zoom-in caption.
+    {"EmojiAfterTheZoomInText", "", "Magnify😀", Way::EncodeOnly},
+    {"AccentedLetter", "", "é", Way::EncodeOnly},
+    {"Hangul", "", "한", Way::EncodeOnly},
+    {"EuroSignBetweenKanji", "", "拡€大", Way::EncodeOnly},
+};
+
+std::vector<Cp932Case> CasesExcept(Way leftOut) {
+    std::vector<Cp932Case> cases;
+    for (const Cp932Case& c : Cases) {
+        if (c.way != leftOut) cases.push_back(c);
+    }
+    return cases;
+}
+
+class Decoding : public testing::TestWithParam<Cp932Case> {};
 
 TEST_P(Decoding, GivesTheExpectedText) {
     EXPECT_EQ(FromCp932(GetParam().bytes), QString::fromUtf8(GetParam().utf8));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cp932, Decoding,
-    testing::Values(
-        DecodeCase{"Empty", "", ""}, DecodeCase{"Ascii", "Magnify", "Magnify"},
-        DecodeCase{"Hiragana", "\x82\xE6\x82\xAD\x82\xC5\x82\xAB\x82\xDC\x82\xB5\x82\xBD\x81\x49",
-                   "よくできました！"},
-        DecodeCase{"FullWidthExclamationAfterAscii", "Well done\x81\x49", "Well done！"},
-        DecodeCase{"KatakanaWithLongVowel", "\x8D\xC4\x83\x58\x83\x5E\x81\x5B\x83\x67",
-                   "再スタート"},
-        // Where code page 932 and strict Shift JIS part ways.
-        DecodeCase{"BackslashAndTildeStayAscii", "\x5C\x7E", "\\~"},
-        DecodeCase{"WaveDashIsFullWidthTilde", "\x81\x60", "～"},
-        DecodeCase{"NecCircledDigit", "\x87\x40", "①"},
-        DecodeCase{"HalfWidthKatakana", "\xB1\xB2", "ｱｲ"},
-        // Bytes that do not decode: each offending byte shows as U+FFFD, the rest still reads.
-        DecodeCase{"UnusedLeadByte", "\x85\x40", "\xEF\xBF\xBD@"},
-        DecodeCase{"SingleByteOutsideTheTable", "a\x80z", "a\xEF\xBF\xBDz"},
-        DecodeCase{"ByteFF", "\xFF", "\xEF\xBF\xBD"},
-        DecodeCase{"LeadByteWithBadTrail", "\x82\x20\x82\xA0", "\xEF\xBF\xBD \xE3\x81\x82"},
-        DecodeCase{"LoneLeadByteAtTheEnd", "A\x82", "A\xEF\xBF\xBD"},
-        DecodeCase{"OnlyALeadByte", "\x8A", "\xEF\xBF\xBD"},
-        DecodeCase{"GoodTextAroundBadBytes", "\x82\xA0\x85\x40\x82\xA0", "あ\xEF\xBF\xBD@あ"}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cp932, Decoding, testing::ValuesIn(CasesExcept(Way::EncodeOnly)),
+                         CaseName);
+
+class Encoding : public testing::TestWithParam<Cp932Case> {};
+
+TEST_P(Encoding, GivesTheExpectedBytes) {
+    EXPECT_EQ(ToCp932(QString::fromUtf8(GetParam().utf8)), std::string(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cp932, Encoding, testing::ValuesIn(CasesExcept(Way::DecodeOnly)),
+                         CaseName);
 
 TEST(Cp932, NullGivesEmptyText) { EXPECT_TRUE(FromCp932(nullptr).isEmpty()); }
 
@@ -104,37 +135,5 @@ TEST(Cp932, EveryInterfaceTextEncodesBackToItsOwnBytes) {
         EXPECT_EQ(ToCp932(FromCp932(text)), std::string(text)) << text;
     }
 }
-
-struct EncodeCase {
-    const char* name;
-    const char* utf8;
-    const char* bytes;
-};
-
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
-
-class Encoding : public testing::TestWithParam<EncodeCase> {};
-
-TEST_P(Encoding, GivesTheExpectedBytes) {
-    EXPECT_EQ(ToCp932(QString::fromUtf8(GetParam().utf8)), std::string(GetParam().bytes));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cp932, Encoding,
-    testing::Values(
-        EncodeCase{"Empty", "", ""}, EncodeCase{"Ascii", "Reduce", "Reduce"},
-        EncodeCase{"Kanji", "縮小", "\x8F\x6B\x8F\xAC"},
-        EncodeCase{"FullWidthExclamationAfterAscii", "Well done！", "Well done\x81\x49"},
-        // Where code page 932 and strict Shift JIS part ways.
-        EncodeCase{"BackslashAndTildeStayAscii", "\\~", "\x5C\x7E"},
-        EncodeCase{"FullWidthTildeIsTheWaveDash", "～", "\x81\x60"},
-        EncodeCase{"NecCircledDigit", "①", "\x87\x40"},
-        EncodeCase{"HalfWidthKatakana", "ｱｲ", "\xB1\xB2"},
-        // A text with anything code page 932 lacks is no text at all, not the part before it:
-        // "Magnify" and a stray character must not pass for the zoom-in caption.
-        EncodeCase{"EmojiAfterTheZoomInText", "Magnify😀", ""},
-        EncodeCase{"AccentedLetter", "é", ""}, EncodeCase{"Hangul", "한", ""},
-        EncodeCase{"EuroSignBetweenKanji", "拡€大", ""}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return info.param.name; });
 
 }  // namespace
