@@ -59,7 +59,7 @@ void BoardCopy480(benchmark::State& run) {
     const TBoardState state = BoardAtScale(2);
     Surface surface(1000, 750);
     for (auto _ : run) {
-        DrawBoard(surface, board, state);
+        Stamps::DrawBoard(surface, board, state);
         benchmark::DoNotOptimize(surface.Image().constBits());
         benchmark::ClobberMemory();
     }
@@ -84,7 +84,7 @@ void BoardCopy240(benchmark::State& run) {
     const TBoardState state = BoardAtScale(1);
     Surface surface(1000, 750);
     for (auto _ : run) {
-        DrawBoard(surface, board, state);
+        Stamps::DrawBoard(surface, board, state);
         benchmark::DoNotOptimize(surface.Image().constBits());
         benchmark::ClobberMemory();
     }
@@ -98,12 +98,10 @@ void MarkStamp(benchmark::State& run) {
     const Picture mask = Mask(20, 20);
     const Picture mark = Pattern(40, 40, 2);
     TBoardState state = BoardAtScale(scale);
-    state.Play[Slot::MarkRow] = 4;
-    state.Play[Slot::MarkCol] = 6;
     Surface surface(1000, 750);
-    DrawBoard(surface, board, state);
+    Stamps::DrawBoard(surface, board, state);
     for (auto _ : run) {
-        StampMark(surface, mask, mark, state);
+        Stamps::StampMark(surface, mask, mark, state, 4, 6);
         benchmark::DoNotOptimize(surface.Image().constBits());
         benchmark::ClobberMemory();
     }
@@ -114,14 +112,14 @@ struct Stage {
     Picture mask = Mask(200, 200);
     Picture flower = Pattern(200, 200, 3);
     Surface surface{820, 600};
-    Stage() { TileBackground(surface, Pattern(200, 200, 4)); }
+    Stage() { Stamps::TileBackground(surface, Pattern(200, 200, 4)); }
 };
 
 void FlowerStamp(benchmark::State& run) {
     const int size = static_cast<int>(run.range(0));
     Stage stage;
     for (auto _ : run) {
-        StampFlower(stage.surface, stage.mask, stage.flower, 300, 200, size);
+        Stamps::StampFlower(stage.surface, stage.mask, stage.flower, 300, 200, size);
         benchmark::DoNotOptimize(stage.surface.Image().constBits());
         benchmark::ClobberMemory();
     }
@@ -151,7 +149,7 @@ void TileStage(benchmark::State& run) {
     const Picture photo = Pattern(200, 200, 4);
     Surface surface(820, 600);
     for (auto _ : run) {
-        TileBackground(surface, photo);
+        Stamps::TileBackground(surface, photo);
         benchmark::DoNotOptimize(surface.Image().constBits());
         benchmark::ClobberMemory();
     }

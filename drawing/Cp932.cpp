@@ -79,3 +79,19 @@ QString FromCp932(const char* bytes) {
         converter.Usable() ? converter.ToUtf8(bytes, length) : AsciiOnly(bytes, length);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+std::string ToCp932(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(static_cast<size_t>(utf8.size()) * 2 + 1, '\0');
+    char* in = const_cast<char*>(utf8.constData());
+    size_t inLeft = static_cast<size_t>(utf8.size());
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (result == static_cast<size_t>(-1)) return {};
+    out.resize(out.size() - outLeft);
+    return out;
+}

@@ -4,6 +4,8 @@
 
 #include "Stamps.h"
 
+namespace Stamps {
+
 void MaskedStamp(Surface& surface, const TRect& rect, const Picture& mask, const Picture& picture) {
     surface.MaskedStretchDraw(rect, mask, picture);
 }
@@ -22,17 +24,9 @@ void DrawBoard(Surface& surface, const Picture& board, const TBoardState& state)
     surface.StretchDraw(TRect{0, 0, state.BoardWidth, state.BoardHeight}, board);
 }
 
-void StampMark(Surface& surface, const Picture& mask, const Picture& mark,
-               const TBoardState& state) {
-    MaskedStamp(surface, MarkRect(state, state.Play[Slot::MarkRow], state.Play[Slot::MarkCol]),
-                mask, mark);
-}
-
-void StampPressedCell(Surface& surface, const Picture& mask, const Picture& mark,
-                      const TBoardState& state) {
-    MaskedStamp(surface,
-                MarkRect(state, state.Play[Slot::PressedRow], state.Play[Slot::PressedCol]), mask,
-                mark);
+void StampMark(Surface& surface, const Picture& mask, const Picture& mark, const TBoardState& state,
+               int row, int col) {
+    MaskedStamp(surface, MarkRect(state, row, col), mask, mark);
 }
 
 void StampFlower(Surface& surface, const Picture& mask, const Picture& flower, int x, int y,
@@ -45,3 +39,5 @@ void TileBackground(Surface& surface, const Picture& photo) {
         for (int x = 0; x <= 600; x += 200) surface.Draw(x, y, photo);
     }
 }
+
+}  // namespace Stamps

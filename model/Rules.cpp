@@ -12,7 +12,7 @@ namespace {
 void TakeMarkedCell(TBoardState& state, int cell, BoardView& view) {
     state.Play[Slot::MarkRow] = cell / BoardSide;
     state.Play[Slot::MarkCol] = cell % BoardSide;
-    view.StampMark();
+    view.StampMark(state.Play[Slot::MarkRow], state.Play[Slot::MarkCol]);
     state.Numbers[state.Play[Slot::MarkRow]][state.Play[Slot::MarkCol]] = 0;
 }
 
@@ -58,7 +58,9 @@ void PressCell(TBoardState& state, int cell, MouseButton button, BoardView& view
 
 void ReleaseRule(TBoardState& state, BoardView& view) {
     int32_t* play = state.Play;
-    if (play[Slot::ButtonDown] == 1 && play[Slot::PressCounted] == 1) view.StampPressedCell();
+    if (play[Slot::ButtonDown] == 1 && play[Slot::PressCounted] == 1) {
+        view.StampPressedCell(play[Slot::PressedRow], play[Slot::PressedCol]);
+    }
     play[Slot::ButtonDown] = 0;
     play[Slot::PressCounted] = 0;
 }
@@ -103,7 +105,7 @@ void SetUpBoard(TBoardState& state, BoardView& view) {
     view.DrawBoard();
     state.NumberCells(1);
     view.ShowTotal(state.Play[Slot::Total]);
-    view.StampMark();
+    view.StampMark(state.Play[Slot::MarkRow], state.Play[Slot::MarkCol]);
     state.Numbers[0][0] = 0;
 }
 
@@ -124,7 +126,7 @@ void RedrawAfterZoom(TBoardState& state, BoardView& view) {
         if (state.Numbers[cell / BoardSide][cell % BoardSide] == 0) {
             state.Play[Slot::MarkRow] = cell / BoardSide;
             state.Play[Slot::MarkCol] = cell % BoardSide;
-            view.StampMark();
+            view.StampMark(state.Play[Slot::MarkRow], state.Play[Slot::MarkCol]);
         }
     }
 }

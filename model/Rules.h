@@ -12,10 +12,10 @@ class BoardView {
 public:
     virtual ~BoardView() = default;
     virtual void DrawBoard() = 0;
-    // The mark on cell (MarkRow, MarkCol).
-    virtual void StampMark() = 0;
-    // The mark on cell (PressedRow, PressedCol).
-    virtual void StampPressedCell() = 0;
+    // The mark on a cell taken off the board: the rules pass (MarkRow, MarkCol).
+    virtual void StampMark(int32_t row, int32_t col) = 0;
+    // The mark on the cell of a counted press: the rules pass (PressedRow, PressedCol).
+    virtual void StampPressedCell(int32_t row, int32_t col) = 0;
     virtual void ShowTotal(int32_t total) = 0;
 };
 

@@ -4,8 +4,6 @@
 
 #include "Form1.h"
 
-#include <iconv.h>
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -68,24 +66,6 @@ MouseButton ButtonOf(Qt::MouseButton button) {
         default:
             return MouseButton::Other;
     }
-}
-
-// The caption's bytes as the slots hold them, so that it can be compared byte for byte with the
-// zoom-in texts. A caption that code page 932 cannot express matches none of them.
-std::string ToCp932(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string out(static_cast<size_t>(utf8.size()) * 2 + 1, '\0');
-    char* in = const_cast<char*>(utf8.constData());
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<size_t>(-1)) return {};
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 TImage* PictureHolder(QWidget* parent, int left, int top, const QString& path) {
@@ -192,15 +172,15 @@ void TForm1::FormCreate() {
     Image3->CellsMayHaveChanged();
 }
 
-void TForm1::DrawBoard() { ::DrawBoard(Image3->Canvas(), Image1->GetPicture(), BoardState); }
+void TForm1::DrawBoard() { Stamps::DrawBoard(Image3->Canvas(), Image1->GetPicture(), BoardState); }
 
-void TForm1::StampMark() {
-    ::StampMark(Image3->Canvas(), Image2->GetPicture(), Image4->GetPicture(), BoardState);
+void TForm1::StampMark(int32_t row, int32_t col) {
+    Stamps::StampMark(Image3->Canvas(), Image2->GetPicture(), Image4->GetPicture(), BoardState, row,
+                      col);
 }
 
-void TForm1::StampPressedCell() {
-    ::StampPressedCell(Image3->Canvas(), Image2->GetPicture(), Image4->GetPicture(), BoardState);
-}
+// A pressed cell is marked as a taken one is.
+void TForm1::StampPressedCell(int32_t row, int32_t col) { StampMark(row, col); }
 
 void TForm1::ShowTotal(int32_t total) { Edit1->setText(QString::number(total)); }
 
@@ -250,7 +230,7 @@ void TForm1::Button2Click() {
         SetCaption(Button2, Text::ZoomOut);
     } else {
         ZoomOutLayout(BoardState);
-        Image3->resize(240, 240);
+        Image3->resize(BoardState.BoardWidth, BoardState.BoardHeight);
         SetClientSize(NormalClientSize, NormalClientSize);
         RedrawAfterZoom(BoardState, *this);
         SetCaption(Button2, Text::ZoomIn);

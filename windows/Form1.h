@@ -44,8 +44,8 @@ public:
     int32_t CelebrationRunning = 0;
 
     void DrawBoard() override;
-    void StampMark() override;
-    void StampPressedCell() override;
+    void StampMark(int32_t row, int32_t col) override;
+    void StampPressedCell(int32_t row, int32_t col) override;
     void ShowTotal(int32_t total) override;
 
     void Image3MouseDown(MouseButton button, int x, int y);

@@ -122,7 +122,7 @@ void TForm4::FormClose() {
 // opened from the completion dialog is shown before its first tick, so it draws everything.
 void TForm4::StampFlower(int x, int y, int size) {
     if (!shown_) return;
-    ::StampFlower(Image1->Canvas(), Image2->GetPicture(), Image3->GetPicture(), x, y, size);
+    Stamps::StampFlower(Image1->Canvas(), Image2->GetPicture(), Image3->GetPicture(), x, y, size);
 }
 
 void TForm4::TileBackground() {
@@ -130,7 +130,7 @@ void TForm4::TileBackground() {
         tileWhenShown_ = true;
         return;
     }
-    ::TileBackground(Image1->Canvas(), Image4->GetPicture());
+    Stamps::TileBackground(Image1->Canvas(), Image4->GetPicture());
 }
 
 int32_t TForm4::RandomBelow(int32_t n) { return ::RandomBelow(n); }

@@ -199,13 +199,13 @@ TEST(LazyWriting, TiledStageIsWrittenOnlyDownToTheFirstFlower) {
     const Picture flower = CodedPicture(50, 50);
     const Picture mask = Solid(50, 50, Black);
     Surface stage(820, 600);
-    TileBackground(stage, photo);
+    Stamps::TileBackground(stage, photo);
     EXPECT_EQ(stage.WrittenRows(), 0);
     EXPECT_EQ(stage.WrittenColumns(), 0);
     EXPECT_EQ(stage.Pixel(799, 599), Coded(199, 199));
     EXPECT_EQ(stage.Pixel(800, 0), White) << "the tiles stop 20 columns short of the edge";
 
-    StampFlower(stage, mask, flower, 500, 100, 67);
+    Stamps::StampFlower(stage, mask, flower, 500, 100, 67);
     EXPECT_EQ(stage.WrittenRows(), 167);
     EXPECT_EQ(stage.WrittenColumns(), 820);
 
@@ -263,7 +263,7 @@ TEST(LazyWriting, ScatteredCopiesAreWrittenOutBeforeTheyPileUp) {
 TEST(LazyWriting, CopiesHiddenByLaterOnesDoNotPileUp) {
     const Picture photo = CodedPicture(200, 200);
     Surface stage(820, 600);
-    for (int round = 0; round < 1000; ++round) TileBackground(stage, photo);
+    for (int round = 0; round < 1000; ++round) Stamps::TileBackground(stage, photo);
     EXPECT_EQ(stage.WaitingCopies(), 12);
     EXPECT_EQ(stage.WrittenRows(), 0);
 }

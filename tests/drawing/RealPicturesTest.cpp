@@ -46,16 +46,13 @@ protected:
     // The play surface as the main window makes it, with the board drawn at the given scale.
     static Surface PlaySurface(int scale) {
         Surface surface(1000, 750);
-        DrawBoard(surface, P().board, BoardAtScale(1));
-        if (scale == 2) DrawBoard(surface, P().board, BoardAtScale(2));
+        Stamps::DrawBoard(surface, P().board, BoardAtScale(1));
+        if (scale == 2) Stamps::DrawBoard(surface, P().board, BoardAtScale(2));
         return surface;
     }
 
     static void StampCell(Surface& surface, const TBoardState& state, int row, int col) {
-        TBoardState marked = state;
-        marked.Play[Slot::MarkRow] = row;
-        marked.Play[Slot::MarkCol] = col;
-        StampMark(surface, P().markMask, P().mark, marked);
+        Stamps::StampMark(surface, P().markMask, P().mark, state, row, col);
     }
 
     static const LoadedPictures& P() { return *pictures_; }
@@ -89,7 +86,7 @@ TEST_F(RealPictures, PicturesHaveTheirSizes) {
 
 TEST_F(RealPictures, FirstBoardAtScaleOneIsThePictureBelow240AndWhiteElsewhere) {
     Surface surface(1000, 750);
-    DrawBoard(surface, P().board, BoardAtScale(1));
+    Stamps::DrawBoard(surface, P().board, BoardAtScale(1));
     QImage expected = WhitePlaySurface();
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 240; ++x) expected.setPixel(x, y, P().board.Image().pixel(x, y));
@@ -100,7 +97,7 @@ TEST_F(RealPictures, FirstBoardAtScaleOneIsThePictureBelow240AndWhiteElsewhere) 
 TEST_F(RealPictures, BoardAtScaleTwoChangesExactlyTheTopLeft480InTwoByTwoBlocks) {
     Surface surface = PlaySurface(1);
     const QImage before = surface.Image();
-    DrawBoard(surface, P().board, BoardAtScale(2));
+    Stamps::DrawBoard(surface, P().board, BoardAtScale(2));
     EXPECT_EQ(ChangedOutside(before, surface.Image(), QRect(0, 0, 480, 480)), 0);
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 480; ++x) {
@@ -112,7 +109,7 @@ TEST_F(RealPictures, BoardAtScaleTwoChangesExactlyTheTopLeft480InTwoByTwoBlocks)
 TEST_F(RealPictures, LaterBoardAtScaleOneRepaintsOnlyTheTopLeft240) {
     Surface surface = PlaySurface(2);
     const QImage magnified = surface.Image();
-    DrawBoard(surface, P().board, BoardAtScale(1));
+    Stamps::DrawBoard(surface, P().board, BoardAtScale(1));
     EXPECT_EQ(ChangedOutside(magnified, surface.Image(), QRect(0, 0, 240, 240)), 0);
     EXPECT_EQ(surface.Image().copy(0, 0, 240, 240), P().board.Image());
     // The bigger board's lower right part is still there, outside what the control shows.
@@ -135,7 +132,7 @@ TEST_P(MarkStamp, ChangesNothingOutsideItsRectangle) {
     Surface surface = PlaySurface(c.scale);
     const QImage before = surface.Image();
     StampCell(surface, state, c.row, c.col);
-    const QRect rect = ToQRect(MarkRect(state, c.row, c.col));
+    const QRect rect = ToQRect(Stamps::MarkRect(state, c.row, c.col));
     EXPECT_EQ(ChangedOutside(before, surface.Image(), rect), 0);
     EXPECT_NE(surface.Image().copy(rect), before.copy(rect));
 }
@@ -148,7 +145,7 @@ TEST_P(MarkStamp, RingIsPictureXorNotBoard) {
     Surface surface = PlaySurface(c.scale);
     const QImage before = surface.Image();
     StampCell(surface, state, c.row, c.col);
-    const TRect r = MarkRect(state, c.row, c.col);
+    const TRect r = Stamps::MarkRect(state, c.row, c.col);
     const int ring = c.scale;  // the 1-pixel mask ring, doubled at scale 2
     const int size = r.Right - r.Left;
     int onGreen = 0;
@@ -192,7 +189,7 @@ TEST_P(MarkStamp, SecondStampRestoresTheRingAndThirdBringsBackTheFirst) {
     StampCell(surface, state, c.row, c.col);
     EXPECT_EQ(surface.Image(), first);
 
-    const TRect r = MarkRect(state, c.row, c.col);
+    const TRect r = Stamps::MarkRect(state, c.row, c.col);
     const int ring = c.scale;
     for (int y = r.Top; y < r.Bottom; ++y) {
         for (int x = r.Left; x < r.Right; ++x) {
@@ -234,7 +231,7 @@ TEST_F(RealPictures, AllHundredMarksStayInsideTheirOwnRectangles) {
         QImage before = surface.Image();
         for (int cell = 0; cell < CellCount; ++cell) {
             StampCell(surface, state, cell / 10, cell % 10);
-            const QRect rect = ToQRect(MarkRect(state, cell / 10, cell % 10));
+            const QRect rect = ToQRect(Stamps::MarkRect(state, cell / 10, cell % 10));
             ASSERT_EQ(ChangedOutside(before, surface.Image(), rect), 0)
                 << "scale " << scale << " cell " << cell;
             before = surface.Image();
@@ -244,7 +241,7 @@ TEST_F(RealPictures, AllHundredMarksStayInsideTheirOwnRectangles) {
 
 TEST_F(RealPictures, TiledStageKeepsColumns800To819White) {
     Surface stage(820, 600);
-    TileBackground(stage, P().background);
+    Stamps::TileBackground(stage, P().background);
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 820; ++x) {
             const QRgb expected = x < 800 ? P().background.Image().pixel(x % 200, y % 200) : White;
@@ -257,10 +254,10 @@ TEST_F(RealPictures, TiledStageKeepsColumns800To819White) {
 // the mask is black, the flower replaces it.
 TEST_F(RealPictures, FlowerReplacesInsideItsSilhouetteAndKeepsTheStageOutside) {
     Surface stage(820, 600);
-    TileBackground(stage, P().background);
+    Stamps::TileBackground(stage, P().background);
     const QImage before = stage.Image();
     constexpr int X = 100, Y = 50, Size = 209;
-    StampFlower(stage, P().flowerMask, P().flower, X, Y, Size);
+    Stamps::StampFlower(stage, P().flowerMask, P().flower, X, Y, Size);
     EXPECT_EQ(ChangedOutside(before, stage.Image(), QRect(X, Y, Size, Size)), 0);
     int kept = 0;
     int replaced = 0;
@@ -286,14 +283,14 @@ TEST_F(RealPictures, FlowerReplacesInsideItsSilhouetteAndKeepsTheStageOutside) {
 TEST_F(RealPictures, FlowerPastTheRightEdgeIsClippedAt819WithoutShifting) {
     constexpr int X = 700, Y = 300, Size = 209;
     Surface stage(820, 600);
-    TileBackground(stage, P().background);
+    Stamps::TileBackground(stage, P().background);
     const QImage before = stage.Image();
-    StampFlower(stage, P().flowerMask, P().flower, X, Y, Size);
+    Stamps::StampFlower(stage, P().flowerMask, P().flower, X, Y, Size);
 
     // The same stamp where nothing clips it.
     Surface wide(1000, 600);
-    TileBackground(wide, P().background);
-    StampFlower(wide, P().flowerMask, P().flower, X, Y, Size);
+    Stamps::TileBackground(wide, P().background);
+    Stamps::StampFlower(wide, P().flowerMask, P().flower, X, Y, Size);
 
     EXPECT_EQ(stage.Width(), 820);
     EXPECT_EQ(stage.Image(), wide.Image().copy(0, 0, 820, 600));
@@ -304,14 +301,14 @@ TEST_F(RealPictures, FlowerPastTheRightEdgeIsClippedAt819WithoutShifting) {
 
 TEST_F(RealPictures, FlowersOfEverySizeStayInsideTheirSquares) {
     Surface stage(820, 600);
-    TileBackground(stage, P().background);
+    Stamps::TileBackground(stage, P().background);
     struct Flower {
         int x, y, size;
     };
     for (const Flower f : {Flower{0, 0, 10}, Flower{13, 400, 57}, Flower{500, 100, 200},
                            Flower{-50, -60, 150}, Flower{700, 500, 209}}) {
         const QImage before = stage.Image();
-        StampFlower(stage, P().flowerMask, P().flower, f.x, f.y, f.size);
+        Stamps::StampFlower(stage, P().flowerMask, P().flower, f.x, f.y, f.size);
         EXPECT_EQ(ChangedOutside(before, stage.Image(), QRect(f.x, f.y, f.size, f.size)), 0)
             << f.x << "," << f.y << " size " << f.size;
     }

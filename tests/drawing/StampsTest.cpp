@@ -42,7 +42,7 @@ struct StampFixture : testing::Test {
 TEST_F(StampFixture, BlackMaskShowsThePictureWhiteMaskGivesPictureXorNotGround) {
     Surface surface(2, 2);
     surface.Draw(0, 0, ground);
-    MaskedStamp(surface, TRect{0, 0, 2, 2}, mask, picture);
+    Stamps::MaskedStamp(surface, TRect{0, 0, 2, 2}, mask, picture);
     EXPECT_EQ(surface.Pixel(0, 0), qRgb(255, 96, 255));  // black mask: the picture
     EXPECT_EQ(surface.Pixel(1, 1), qRgb(10, 200, 30));   // black mask: the picture
     // White mask over green (96, 255, 0): black XOR (159, 0, 255).
@@ -56,13 +56,13 @@ TEST_F(StampFixture, SecondStampRestoresTheRingThirdRepeatsTheFirst) {
     Surface surface(2, 2);
     surface.Draw(0, 0, ground);
     const QImage before = surface.Image();
-    MaskedStamp(surface, TRect{0, 0, 2, 2}, mask, picture);
+    Stamps::MaskedStamp(surface, TRect{0, 0, 2, 2}, mask, picture);
     const QImage first = surface.Image();
-    MaskedStamp(surface, TRect{0, 0, 2, 2}, mask, picture);
+    Stamps::MaskedStamp(surface, TRect{0, 0, 2, 2}, mask, picture);
     EXPECT_EQ(surface.Pixel(1, 0), before.pixel(1, 0));
     EXPECT_EQ(surface.Pixel(0, 1), before.pixel(0, 1));
     EXPECT_EQ(surface.Pixel(0, 0), first.pixel(0, 0));
-    MaskedStamp(surface, TRect{0, 0, 2, 2}, mask, picture);
+    Stamps::MaskedStamp(surface, TRect{0, 0, 2, 2}, mask, picture);
     EXPECT_EQ(surface.Image(), first);
 }
 
@@ -71,7 +71,7 @@ TEST_F(StampFixture, MaskAndPictureOfDifferentSizesStayInRegister) {
     // same rule as the mask.
     Surface surface(8, 8);
     const Picture black = Solid(1, 1, Black);
-    MaskedStamp(surface, TRect{0, 0, 8, 8}, black, CodedPicture(4, 4));
+    Stamps::MaskedStamp(surface, TRect{0, 0, 8, 8}, black, CodedPicture(4, 4));
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) ASSERT_EQ(surface.Pixel(x, y), Coded(x / 2, y / 2));
     }
@@ -90,7 +90,7 @@ class MarkRectangles : public testing::TestWithParam<MarkRectCase> {};
 
 TEST_P(MarkRectangles, ComeFromTheCellOriginsAndCellSize) {
     const MarkRectCase& c = GetParam();
-    const TRect r = MarkRect(BoardAtScale(c.scale), c.row, c.col);
+    const TRect r = Stamps::MarkRect(BoardAtScale(c.scale), c.row, c.col);
     EXPECT_EQ(r.Left, c.expected.Left);
     EXPECT_EQ(r.Top, c.expected.Top);
     EXPECT_EQ(r.Right, c.expected.Right);
@@ -113,9 +113,9 @@ TEST(MarkRectangles, NoTwoCellsOverlapAtEitherScale) {
     for (int scale : {1, 2}) {
         const TBoardState state = BoardAtScale(scale);
         for (int a = 0; a < CellCount; ++a) {
-            const QRect ra = ToQRect(MarkRect(state, a / 10, a % 10));
+            const QRect ra = ToQRect(Stamps::MarkRect(state, a / 10, a % 10));
             for (int b = a + 1; b < CellCount; ++b) {
-                ASSERT_FALSE(ra.intersects(ToQRect(MarkRect(state, b / 10, b % 10))))
+                ASSERT_FALSE(ra.intersects(ToQRect(Stamps::MarkRect(state, b / 10, b % 10))))
                     << "scale " << scale << " cells " << a << " and " << b;
             }
         }
@@ -124,10 +124,8 @@ TEST(MarkRectangles, NoTwoCellsOverlapAtEitherScale) {
 
 TEST(MarkRectangles, CellOffTheBoardMarksNothing) {
     TBoardState state = BoardAtScale(1);
-    state.Play[Slot::MarkRow] = 10;
-    state.Play[Slot::MarkCol] = -1;
     Surface surface(300, 300);
-    StampMark(surface, Solid(20, 20, Black), Solid(40, 40, qRgb(1, 2, 3)), state);
+    Stamps::StampMark(surface, Solid(20, 20, Black), Solid(40, 40, qRgb(1, 2, 3)), state, 10, -1);
     EXPECT_EQ(surface.Image(), Surface(300, 300).Image());
 }
 
@@ -135,9 +133,9 @@ TEST(Stamps, DrawBoardCopiesEvenAfterAStampLeftSrcInvert) {
     const TBoardState state = BoardAtScale(1);
     const Picture board = CodedPicture(240, 240);
     Surface surface(300, 260);
-    DrawBoard(surface, board, state);
+    Stamps::DrawBoard(surface, board, state);
     surface.SetCopyMode(CopyMode::SrcInvert);
-    DrawBoard(surface, board, state);
+    Stamps::DrawBoard(surface, board, state);
     EXPECT_EQ(surface.Mode(), CopyMode::SrcCopy);
     EXPECT_EQ(surface.Image().copy(0, 0, 240, 240), board.Image());
 }
@@ -145,7 +143,7 @@ TEST(Stamps, DrawBoardCopiesEvenAfterAStampLeftSrcInvert) {
 TEST(Stamps, DrawBoardFillsTheBoardRectangleOfTheCurrentScale) {
     const TBoardState state = BoardAtScale(2);
     Surface surface(600, 500);
-    DrawBoard(surface, CodedPicture(240, 240), state);
+    Stamps::DrawBoard(surface, CodedPicture(240, 240), state);
     EXPECT_EQ(surface.Pixel(479, 479), Coded(239, 239));
     EXPECT_EQ(surface.Pixel(480, 100), White);
     EXPECT_EQ(surface.Pixel(100, 480), White);
@@ -169,37 +167,28 @@ struct WhichCell : testing::Test {
     }
 };
 
-TEST_F(WhichCell, StampMarkUsesMarkRowAndMarkCol) {
+TEST_F(WhichCell, StampMarkGoesToTheCellItIsGivenWhateverThePlaySlotsName) {
     state.Play[Slot::MarkRow] = 2;
     state.Play[Slot::MarkCol] = 3;
     state.Play[Slot::PressedRow] = 5;
     state.Play[Slot::PressedCol] = 6;
-    StampMark(surface, mask, mark, state);
-    EXPECT_EQ(Changed(), QRect(79, 59, 20, 20));
-    EXPECT_EQ(surface.Mode(), CopyMode::SrcInvert);
-}
-
-TEST_F(WhichCell, StampPressedCellUsesPressedRowAndPressedCol) {
-    state.Play[Slot::MarkRow] = 2;
-    state.Play[Slot::MarkCol] = 3;
-    state.Play[Slot::PressedRow] = 5;
-    state.Play[Slot::PressedCol] = 6;
-    StampPressedCell(surface, mask, mark, state);
-    EXPECT_EQ(Changed(), QRect(139, 119, 20, 20));
+    Stamps::StampMark(surface, mask, mark, state, 4, 7);
+    EXPECT_EQ(Changed(), QRect(159, 99, 20, 20));
     EXPECT_EQ(surface.Mode(), CopyMode::SrcInvert);
 }
 
 TEST_F(WhichCell, StampFlowerFillsItsSquare) {
-    StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, qRgb(1, 2, 3)), 30, 40, 209);
+    Stamps::StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, qRgb(1, 2, 3)), 30, 40,
+                        209);
     EXPECT_EQ(Changed(), QRect(30, 40, 209, 209));
     surface = Surface(300, 300);
-    StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, qRgb(1, 2, 3)), 5, 7, 10);
+    Stamps::StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, qRgb(1, 2, 3)), 5, 7, 10);
     EXPECT_EQ(Changed(), QRect(5, 7, 10, 10));
 }
 
 TEST(Stamps, TileBackgroundLaysTwelveTilesRowByRowAndLeavesTheRightStrip) {
     Surface stage(820, 600);
-    TileBackground(stage, CodedPicture(200, 200));
+    Stamps::TileBackground(stage, CodedPicture(200, 200));
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 820; ++x) {
             ASSERT_EQ(stage.Pixel(x, y), x < 800 ? Coded(x % 200, y % 200) : White)
@@ -212,7 +201,7 @@ TEST(Stamps, TileBackgroundLaysTwelveTilesRowByRowAndLeavesTheRightStrip) {
 TEST(Stamps, TileBackgroundDrawsWithWhateverCopyModeTheStageHas) {
     Surface stage(820, 600);
     stage.SetCopyMode(CopyMode::SrcInvert);
-    TileBackground(stage, Solid(200, 200, White));
+    Stamps::TileBackground(stage, Solid(200, 200, White));
     EXPECT_EQ(stage.Pixel(0, 0), Black);
     EXPECT_EQ(stage.Pixel(810, 0), White);
     EXPECT_EQ(stage.Mode(), CopyMode::SrcInvert);
@@ -222,7 +211,7 @@ TEST(Stamps, EachStampPassRepaints) {
     Surface surface(40, 40);
     int calls = 0;
     surface.SetChangeListener([&calls] { ++calls; });
-    StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, White), 0, 0, 30);
+    Stamps::StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, White), 0, 0, 30);
     EXPECT_EQ(calls, 2);
 }
 

@@ -51,8 +51,8 @@ void Take(TBoardState& state, int number, View& view) {
 
 struct Silent : BoardView {
     void DrawBoard() override {}
-    void StampMark() override {}
-    void StampPressedCell() override {}
+    void StampMark(int32_t, int32_t) override {}
+    void StampPressedCell(int32_t, int32_t) override {}
     void ShowTotal(int32_t) override {}
 };
 
@@ -120,7 +120,7 @@ testing::AssertionResult OrderClears(TBoardState state, const std::vector<int>& 
         std::multiset<int>(before.begin(), before.end())) {
         return testing::AssertionFailure() << "the order is not the board's numbers, each once";
     }
-    RecordingView view(state);
+    RecordingView view;
     for (size_t i = 0; i < order.size(); ++i) {
         Take(state, order[i], view);
         if (BoardCleared(state) != (i + 1 == order.size())) {

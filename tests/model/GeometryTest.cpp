@@ -46,7 +46,7 @@ TEST_P(HitTestTable, MapsPositionToCellOrIgnoresIt) {
     // The pointer's left press there: it takes the number on its cell, or changes nothing.
     state.Play[Slot::PressedCell] = 55;
     const TBoardState before = state;
-    RecordingView view(state);
+    RecordingView view;
     PressCell(state, cell, MouseButton::Left, view);
     if (c.cell == Ignored) {
         EXPECT_EQ(std::memcmp(&state, &before, sizeof state), 0)
@@ -135,7 +135,7 @@ void ToggleZoom(TBoardState& state, BoardView& view) {
 
 TEST(Zoom, InAndOutAgainRestoresEveryLayoutValue) {
     TBoardState state = SetUpRecord();
-    RecordingView view(state);
+    RecordingView view;
     ExpectLayout(state, 1);
     ToggleZoom(state, view);
     ExpectLayout(state, 2);
@@ -148,7 +148,7 @@ TEST(Zoom, InAndOutAgainRestoresEveryLayoutValue) {
 
 TEST(Zoom, MarkRectanglesSitOnePixelAboveAndLeftOfTheCell) {
     TBoardState state = SetUpRecord();
-    RecordingView view(state);
+    RecordingView view;
     struct Rect {
         int left, top, right, bottom;
     };
@@ -174,7 +174,7 @@ TEST(Zoom, BareBoardGetsNoMark) {
     state.NumberCells(1);
     state.Play[Slot::MarkRow] = 6;
     state.Play[Slot::MarkCol] = 2;
-    RecordingView view(state);
+    RecordingView view;
     ToggleZoom(state, view);
     EXPECT_EQ(view.calls, std::vector<ViewCall>{DrawnBoard()});
     EXPECT_EQ(state.Play[Slot::MarkRow], 6);
@@ -187,7 +187,7 @@ TEST(Zoom, EmptiedBoardGetsAllHundredMarksRowByRow) {
     for (auto& row : state.Numbers) {
         for (int32_t& number : row) number = 0;
     }
-    RecordingView view(state);
+    RecordingView view;
     ToggleZoom(state, view);
     std::vector<ViewCall> expected{DrawnBoard()};
     for (int r = 0; r < BoardSide; ++r) {
@@ -198,7 +198,7 @@ TEST(Zoom, EmptiedBoardGetsAllHundredMarksRowByRow) {
 
 TEST(Zoom, RemarksExactlyTheTakenCellsAndKeepsThePlay) {
     TBoardState state = SetUpRecord();  // number 1 is already gone
-    RecordingView view(state);
+    RecordingView view;
     for (int number : {57, 13, 100, 4}) {
         const Point p = CentreOfNumber(state, number);
         PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
@@ -233,7 +233,7 @@ TEST(Zoom, RemarksExactlyTheTakenCellsAndKeepsThePlay) {
 TEST(Zoom, ChangesNoResultOfThePresses) {
     // 7, 100, 50 with a zoom before each press gives the same totals as without.
     TBoardState state = SetUpRecord();
-    RecordingView view(state);
+    RecordingView view;
     for (int number : {7, 100, 50}) {
         ToggleZoom(state, view);
         const Point p = CentreOfNumber(state, number);

@@ -16,7 +16,7 @@ namespace {
 // A set-up board with every number back, as after a restart without removals.
 class Play : public testing::Test {
 protected:
-    Play() : state(SetUpRecord()), view(state) { state.NumberCells(1); }
+    Play() : state(SetUpRecord()) { state.NumberCells(1); }
 
     void Press(int number, MouseButton button = MouseButton::Left) {
         const Point p = CentreOfNumber(state, number);
@@ -53,7 +53,7 @@ class TakingNumbers : public testing::TestWithParam<TakeSequence> {};
 TEST_P(TakingNumbers, AddsBelowTheTotalAndSubtractsOtherwise) {
     TBoardState state = SetUpRecord();
     state.NumberCells(1);
-    RecordingView view(state);
+    RecordingView view;
     for (int number : GetParam().numbers) {
         const Point p = CentreOfNumber(state, number);
         PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
@@ -103,7 +103,7 @@ TEST_F(Play, PressOnATakenCellChangesNothingButShowsTheTotalAgain) {
 
 TEST_F(Play, NumberOneIsGoneRightAfterTheSetUp) {
     TBoardState fresh = SetUpRecord();
-    RecordingView freshView(fresh);
+    RecordingView freshView;
     PressCell(fresh, CellAt(fresh, 25, 25), MouseButton::Left, freshView);
     ReleaseRule(fresh, freshView);
     EXPECT_EQ(freshView.calls, std::vector<ViewCall>{Shown(0)});
@@ -119,7 +119,7 @@ class OtherButton : public testing::TestWithParam<MouseButton> {};
 
 TEST_P(OtherButton, TakesNothingAndLeavesThePressStateIdle) {
     TBoardState state = SetUpRecord();
-    RecordingView view(state);
+    RecordingView view;
     const Point p = CentreOfNumber(state, 44);
     const int cell = CellAt(state, p.x, p.y);
     ASSERT_EQ(cell, 43);
@@ -193,7 +193,7 @@ TEST_F(Play, RightReleaseAfterALeftPressEndsItWithTheMark) {
 
 TEST(Completion, SucceedsOnlyAfterTheReleaseOfTheLastNumber) {
     TBoardState state = SetUpRecord();
-    RecordingView view(state);
+    RecordingView view;
     for (auto& row : state.Numbers) {
         for (int32_t& number : row) number = 0;
     }
@@ -262,7 +262,7 @@ class EmptyingTheBoard : public testing::TestWithParam<EmptyingOrder> {};
 TEST_P(EmptyingTheBoard, ClearsOnlyWhenTheTotalEndsAtZero) {
     TBoardState state = SetUpRecord();
     state.NumberCells(1);
-    RecordingView view(state);
+    RecordingView view;
     for (int i = 0; i < CellCount; ++i) {
         const int number = GetParam().ascending ? i + 1 : CellCount - i;
         ASSERT_FALSE(BoardCleared(state)) << "before taking " << number;
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, EmptyingTheBoard,
 
 TEST(SetUp, NumbersTwoToHundredWithTheMarkOnTheFirstCell) {
     TBoardState state(0);
-    RecordingView view(state);
+    RecordingView view;
     SetUpBoard(state, view);
     EXPECT_EQ(view.calls, (std::vector<ViewCall>{DrawnBoard(), Shown(0), MarkOn(0, 0)}));
     for (int k = 0; k < CellCount; ++k) {
@@ -297,10 +297,10 @@ TEST(SetUp, NumbersTwoToHundredWithTheMarkOnTheFirstCell) {
 
 TEST(SetUp, RunningItTwiceGivesTheSameRecord) {
     TBoardState once(0);
-    RecordingView onceView(once);
+    RecordingView onceView;
     SetUpBoard(once, onceView);
     TBoardState twice(0);
-    RecordingView twiceView(twice);
+    RecordingView twiceView;
     SetUpBoard(twice, twiceView);
     SetUpBoard(twice, twiceView);
     EXPECT_EQ(std::memcmp(&once, &twice, sizeof once), 0);
@@ -311,7 +311,7 @@ TEST(SetUp, StampsWhereverTheMarkPointsAndShowsTheCurrentTotal) {
     state.Play[Slot::MarkRow] = 4;
     state.Play[Slot::MarkCol] = 6;
     state.Play[Slot::Total] = 12;
-    RecordingView view(state);
+    RecordingView view;
     SetUpBoard(state, view);
     EXPECT_EQ(view.calls, (std::vector<ViewCall>{DrawnBoard(), Shown(12), MarkOn(4, 6)}));
     EXPECT_EQ(state.Numbers[0][0], 0);

@@ -107,7 +107,7 @@ TEST(RandomPlay, RecordStaysConsistentThroughThousandsOfActions) {
     Rtl::RandSeed = Rtl::RandStart;
     ScriptedClock clock({0});
     TBoardState state(0);
-    RecordingView view(state);
+    RecordingView view;
     SetUpBoard(state, view);
     ASSERT_TRUE(RecordIsConsistent(state));
 

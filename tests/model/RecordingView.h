@@ -10,8 +10,7 @@
 
 #include "Rules.h"
 
-// One call the rules made on the window, with the cell a stamp went to as the record named it at
-// that moment.
+// One call the rules made on the window, with the cell they named for a stamp.
 struct ViewCall {
     enum Kind { Board, Mark, Pressed, Total };
     Kind kind;
@@ -41,15 +40,10 @@ inline ViewCall Shown(int total) { return {ViewCall::Total, total}; }
 
 class RecordingView : public BoardView {
 public:
-    explicit RecordingView(const TBoardState& state) : state_(state) {}
-
     void DrawBoard() override { calls.push_back(DrawnBoard()); }
-    void StampMark() override {
-        calls.push_back(MarkOn(state_.Play[Slot::MarkRow], state_.Play[Slot::MarkCol]));
-    }
-    void StampPressedCell() override {
-        calls.push_back(
-            PressedMarkOn(state_.Play[Slot::PressedRow], state_.Play[Slot::PressedCol]));
+    void StampMark(int32_t row, int32_t col) override { calls.push_back(MarkOn(row, col)); }
+    void StampPressedCell(int32_t row, int32_t col) override {
+        calls.push_back(PressedMarkOn(row, col));
     }
     void ShowTotal(int32_t total) override { calls.push_back(Shown(total)); }
 
@@ -62,7 +56,4 @@ public:
     }
 
     std::vector<ViewCall> calls;
-
-private:
-    const TBoardState& state_;
 };

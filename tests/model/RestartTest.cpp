@@ -60,7 +60,7 @@ class RestartOutcome : public testing::TestWithParam<RestartCase> {};
 // A board in the middle of a game: some numbers gone, a total, the mark somewhere.
 TBoardState PlayedRecord() {
     TBoardState state = SetUpRecord();
-    RecordingView view(state);
+    RecordingView view;
     for (int number : {7, 100, 50, 3}) {
         const Point p = CentreOfNumber(state, number);
         PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
@@ -77,7 +77,7 @@ TEST_P(RestartOutcome, LeavesTheBoardTheSettingsAskFor) {
     ASSERT_EQ(state.Play[Slot::Total], 54);
     state.CountChosen = c.countChosen;
     state.RandomRemoval = c.randomRemoval;
-    RecordingView view(state);
+    RecordingView view;
     ScriptedClock clock(c.seconds);
     Rtl::RandSeed = Rtl::RandStart;
 
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(EverySetting, RestartOutcome, testing::ValuesIn(Restart
 
 TEST(Restart, WorkedExampleFromTheGeneratorsStart) {
     TBoardState state = SetUpRecord();
-    RecordingView view(state);
+    RecordingView view;
     ScriptedClock clock({0, 0});
     Rtl::RandSeed = Rtl::RandStart;
     ASSERT_EQ(state.CountChosen, 0);
@@ -133,7 +133,7 @@ TEST(Restart, LaysTheFreshBoardOutForTheMagnification) {
     TBoardState state = PlayedRecord();
     ZoomInLayout(state);
     state.CountChosen = 1;
-    RecordingView view(state);
+    RecordingView view;
     Restart(state, 30, view);
     EXPECT_EQ(state.Scale, 2);
     EXPECT_EQ(state.CellSize, 40);
@@ -151,7 +151,7 @@ TEST(Restart, CountsOutsideTheSettingsStayOnTheBoard) {
     for (int32_t count : {0, -10, 150}) {
         TBoardState state = PlayedRecord();
         state.CountChosen = 1;
-        RecordingView view(state);
+        RecordingView view;
         Restart(state, count, view);
         EXPECT_EQ(view.calls.size(), count > 0 ? 2u : 102u) << "count " << count;
         EXPECT_EQ(state.Numbers[9][9], count > 0 ? 100 : 0) << "count " << count;
@@ -162,7 +162,7 @@ TEST(Restart, CountsOutsideTheSettingsStayOnTheBoard) {
 TEST(Restart, KeepsThePressStateAndTheSettings) {
     TBoardState state = PlayedRecord();
     const Point p = CentreOfNumber(state, 20);
-    RecordingView view(state);
+    RecordingView view;
     PressCell(state, CellAt(state, p.x, p.y), MouseButton::Left, view);
     state.CountChosen = 1;
     state.RandomRemoval = 0;
@@ -192,7 +192,7 @@ TEST_P(RandomRemovalRange, CoversExactlyTheNumbersTheSecondsAllow) {
         TBoardState state(0);
         state.NumberCells(1);
         state.Play[Slot::Total] = 33;
-        RecordingView view(state);
+        RecordingView view;
         RemoveRandomNumber(state, view);
         ASSERT_EQ(view.calls.size(), 1u);
         const int row = state.Play[Slot::MarkRow];
@@ -220,7 +220,7 @@ TEST(RandomRemoval, LeapSecondStillNamesACellOnTheBoard) {
     ScriptedClock clock({60});
     TBoardState state(0);
     state.NumberCells(1);
-    RecordingView view(state);
+    RecordingView view;
     RemoveRandomNumber(state, view);
     const int cell = value % 100;
     EXPECT_EQ(view.calls, std::vector<ViewCall>{MarkOn(cell / 10, cell % 10)});
@@ -234,7 +234,7 @@ TEST(RandomRemoval, OffDrawsNothingAndReadsNoClock) {
     state.NumberCells(1);
     state.RandomRemoval = 0;
     const TBoardState before = state;
-    RecordingView view(state);
+    RecordingView view;
     RemoveRandomNumber(state, view);
     EXPECT_TRUE(view.calls.empty());
     EXPECT_EQ(Rtl::RandSeed, Rtl::RandStart);

@@ -82,8 +82,8 @@ inline TBoardState SetUpRecord() {
     TBoardState state(0);
     struct : BoardView {
         void DrawBoard() override {}
-        void StampMark() override {}
-        void StampPressedCell() override {}
+        void StampMark(int32_t, int32_t) override {}
+        void StampPressedCell(int32_t, int32_t) override {}
         void ShowTotal(int32_t) override {}
     } silent;
     SetUpBoard(state, silent);

@@ -91,7 +91,7 @@ protected:
 
     static QImage TiledStage(const TForm4& form) {
         Surface stage(820, 600);
-        ::TileBackground(stage, form.Image4->GetPicture());
+        Stamps::TileBackground(stage, form.Image4->GetPicture());
         return stage.Image();
     }
 
@@ -156,8 +156,9 @@ TEST_P(CelebrationTickTest, StampsTheSquareTheDrawsGive) {
     EXPECT_EQ(FakeClock::SeedWhenRead, seed) << "the seconds are read before anything is drawn";
     EXPECT_EQ(Rtl::RandSeed, NextState(NextState(seed))) << "exactly two values are drawn";
     Surface expected(820, 600);
-    ::TileBackground(expected, form->Image4->GetPicture());
-    ::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), c.x, y, c.size);
+    Stamps::TileBackground(expected, form->Image4->GetPicture());
+    Stamps::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), c.x, y,
+                        c.size);
     EXPECT_TRUE(form->Image1->Canvas().Image() == expected.Image())
         << "flower expected at (" << c.x << ", " << y << "), size " << c.size;
     EXPECT_EQ(form->Busy, 0);
@@ -178,7 +179,7 @@ TEST_F(CelebrationWindowTest, FlowersPileUpAndAreNeverErased) {
     auto form = QuietWindow();
     FakeClock::Seconds = 59;
     Surface expected(820, 600);
-    ::TileBackground(expected, form->Image4->GetPicture());
+    Stamps::TileBackground(expected, form->Image4->GetPicture());
     // Overlapping squares, the second pasted over the first.
     const struct {
         int drawnX, x, size;
@@ -188,8 +189,8 @@ TEST_F(CelebrationWindowTest, FlowersPileUpAndAreNeverErased) {
         const int y = ValueOf(NextState(NextState(seed))) % 300;
         Rtl::RandSeed = seed;
         form->Timer1Timer();
-        ::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), tick.x, y,
-                      tick.size);
+        Stamps::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(),
+                            tick.x, y, tick.size);
     }
     EXPECT_TRUE(form->Image1->Canvas().Image() == expected.Image());
 }
@@ -314,8 +315,9 @@ TEST_F(CelebrationWindowTest, UnseenWindowTilesItsStageWhenFirstShown) {
     Rtl::RandSeed = seed;
     form->Timer1Timer();
     Surface expected(820, 600);
-    ::TileBackground(expected, form->Image4->GetPicture());
-    ::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), 600, y, 200);
+    Stamps::TileBackground(expected, form->Image4->GetPicture());
+    Stamps::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), 600, y,
+                        200);
     EXPECT_TRUE(form->Image1->Canvas().Image() == expected.Image());
 }
 
