@@ -18,6 +18,14 @@ int LocalSeconds() {
 
 SecondsSource Source = LocalSeconds;
 
+int64_t SteadyMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+MillisecondsSource Milliseconds = SteadyMilliseconds;
+
 }  // namespace
 
 int CurrentSeconds() {
@@ -32,5 +40,13 @@ int CurrentSeconds() {
 SecondsSource SetSecondsSource(SecondsSource source) {
     SecondsSource previous = Source;
     Source = source ? source : LocalSeconds;
+    return previous;
+}
+
+int64_t MonotonicMilliseconds() { return Milliseconds(); }
+
+MillisecondsSource SetMillisecondsSource(MillisecondsSource source) {
+    MillisecondsSource previous = Milliseconds;
+    Milliseconds = source ? source : SteadyMilliseconds;
     return previous;
 }

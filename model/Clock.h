@@ -4,9 +4,18 @@
 
 #pragma once
 
+#include <cstdint>
+
 // Seconds (0..59) of the current local time. Replaceable so that tests can fix the reading.
 using SecondsSource = int (*)();
 
 int CurrentSeconds();
 // Installs a different source; nullptr restores the real clock. Returns the previous source.
 SecondsSource SetSecondsSource(SecondsSource source);
+
+// Milliseconds on a clock that only runs forward, from an arbitrary start; for measuring how long
+// something has run, whatever happens to the time of day. Replaceable likewise.
+using MillisecondsSource = int64_t (*)();
+
+int64_t MonotonicMilliseconds();
+MillisecondsSource SetMillisecondsSource(MillisecondsSource source);

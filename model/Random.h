@@ -6,6 +6,17 @@
 
 #include <cstdint>
 
+// Takes draws on a schedule that nothing can watch (a window never shown, ticking), so that it
+// need not wake the program to take them: it is asked for the draws that have come due just
+// before anyone else draws, the first moment they could make a difference.
+class DeferredDraws {
+public:
+    virtual void TakeDueDraws() = 0;
+
+protected:
+    ~DeferredDraws() = default;
+};
+
 // The one program-wide generator, shared by the main window and every celebration window.
 namespace Rtl {
 // The seed 1 advanced once while the program loads.
@@ -14,6 +25,13 @@ extern uint64_t RandSeed;
 
 // 0 when n is 0 (nothing drawn), otherwise one value drawn, modulo n.
 int32_t random(int32_t n);
+
+void AddDeferredDraws(DeferredDraws* taker);
+void RemoveDeferredDraws(DeferredDraws* taker);
+// Lets every deferred taker take what has come due; random() does this first.
+void SettleDeferredDraws();
+// Moves the generator on as `count` draws would, for a taker with no use for the values.
+void Skip(uint64_t count);
 }  // namespace Rtl
 
 int32_t RandomBelow(int32_t n);

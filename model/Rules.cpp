@@ -84,6 +84,15 @@ void RemoveRandomNumber(TBoardState& state, BoardView& view) {
     TakeMarkedCell(state, RandomBelow(seconds + 41), view);
 }
 
+FlowerPlace PlaceFlower(int seconds) {
+    FlowerPlace place{};
+    place.x = RandomBelow(seconds + 941) + 30;
+    place.y = RandomBelow(300);
+    if (place.x > 600) place.x -= 400;
+    place.size = place.x / 3;
+    return place;
+}
+
 void Restart(TBoardState& state, int32_t showCount, BoardView& view) {
     // With no count chosen yet this removal is undone below; it only matters through the value
     // it takes from the generator.

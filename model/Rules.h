@@ -36,6 +36,19 @@ bool BoardCleared(const TBoardState& state);
 void RemoveRandomNumber(TBoardState& state, BoardView& view);
 void Restart(TBoardState& state, int32_t showCount, BoardView& view);
 
+// Where a celebration tick pastes its flower, and the side of the square it fills.
+struct FlowerPlace {
+    int x;
+    int y;
+    int size;
+};
+
+// Draws x below the seconds reading plus 941, then y below 300, from the shared generator; an x
+// past 600 is moved 400 to the left, and the square's side is a third of x.
+FlowerPlace PlaceFlower(int seconds);
+// The draws PlaceFlower takes, whatever the seconds.
+inline constexpr int FlowerDraws = 2;
+
 // The board part of the main window's set-up: origins, board, numbers, result, mark on cell
 // (MarkRow, MarkCol), number 1 taken off.
 void SetUpBoard(TBoardState& state, BoardView& view);

@@ -15,6 +15,7 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "Random.h"
+#include "Rules.h"
 #include "Stamps.h"
 #include "Texts.h"
 
@@ -61,9 +62,13 @@ TForm4::TForm4() {
     Timer1 = new TTimer(this);
     Timer1->SetInterval(100);
     Timer1->OnTimer = [this] { Timer1Timer(); };
+    Rtl::AddDeferredDraws(this);
 }
 
 TForm4::~TForm4() {
+    // Its ticks so far still happened; later draws must see them taken.
+    TakeDueDraws();
+    Rtl::RemoveDeferredDraws(this);
     // Form4 never names a window that is gone: it falls back to the newest one left.
     if (Form4 == this) Form4 = Application ? Application->NewestForm<TForm4>(this) : nullptr;
 }
@@ -72,6 +77,10 @@ void TForm4::FormCreate() {
     Application->Guard([this] {
         resize(800, 620);
         Timer1->SetEnabled(true);
+        // Until the window is shown nobody sees its flowers, and the window made at start-up
+        // never is: rather than wake the program ten times a second for the whole run, its
+        // ticks are taken as the draws they make at the moment those could first matter.
+        if (!shown_) Timer1->Sleep();
         Form1->CelebrationRunning = 1;
         SetCaption(Button1, Text::CloseCelebration);
         Busy = 0;
@@ -91,12 +100,8 @@ void TForm4::Timer1Timer() {
     Application->Guard([this] {
         if (Busy != 0) return;
         Busy = 1;
-        const int s = CurrentSeconds();
-        int x = RandomBelow(s + 941) + 30;
-        const int y = RandomBelow(300);
-        if (x > 600) x -= 400;
-        const int size = x / 3;
-        StampFlower(x, y, size);
+        const FlowerPlace flower = PlaceFlower(CurrentSeconds());
+        StampFlower(flower.x, flower.y, flower.size);
         // Not reached when drawing fails: Busy stays 1 and this window draws no more.
         Busy = 0;
     });
@@ -135,6 +140,13 @@ void TForm4::TileBackground() {
 
 int32_t TForm4::RandomBelow(int32_t n) { return ::RandomBelow(n); }
 
+void TForm4::TakeDueDraws() {
+    const int64_t ticks = Timer1->TakeDueTicks();
+    // An unseen tick writes no pixels, so it cannot fail and leave Busy set: with Busy clear
+    // every due tick takes its flower's draws, with Busy set none does.
+    if (Busy == 0) Rtl::Skip(static_cast<uint64_t>(ticks) * FlowerDraws);
+}
+
 void TForm4::mouseMoveEvent(QMouseEvent* event) {
     FormMouseMove();
     event->accept();
@@ -149,7 +161,12 @@ void TForm4::showEvent(QShowEvent* event) {
     // Before the first frame, so that the window never shows a stage without its background.
     if (!shown_) {
         shown_ = true;
-        if (tileWhenShown_) Application->Guard([this] { TileBackground(); });
+        Application->Guard([this] {
+            if (tileWhenShown_) TileBackground();
+            // The ticks it slept through come first; from now on each one paints its flower.
+            TakeDueDraws();
+            Timer1->Wake();
+        });
     }
     QDialog::showEvent(event);
 }

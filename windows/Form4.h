@@ -9,10 +9,11 @@
 #include <cstdint>
 
 #include "ImageControl.h"
+#include "Random.h"
 #include "Timer.h"
 
 // The celebration window.
-class TForm4 : public QDialog {
+class TForm4 : public QDialog, private DeferredDraws {
     Q_OBJECT
 public:
     TForm4();
@@ -48,6 +49,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The draws of the ticks that came due while the timer slept.
+    void TakeDueDraws() override;
+
     bool showingModally_ = false;
     bool closed_ = false;
 

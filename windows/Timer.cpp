@@ -6,10 +6,17 @@
 
 #include <QTimerEvent>
 
+#include "Clock.h"
+
 TTimer::TTimer(QObject* parent) : QObject(parent) {}
 
 void TTimer::SetInterval(int milliseconds) {
     if (milliseconds == interval_) return;
+    if (asleep_) {
+        SettleSleep();
+        // Counted from now, as a running timer's is.
+        sleptSince_ = MonotonicMilliseconds();
+    }
     interval_ = milliseconds;
     if (id_ != 0) {
         // A running timer picks up the new period at once, counted from now.
@@ -19,7 +26,12 @@ void TTimer::SetInterval(int milliseconds) {
 }
 
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled == (id_ != 0)) return;
+    if (enabled == Enabled()) return;
+    if (asleep_) {
+        SettleSleep();
+        asleep_ = false;
+        return;
+    }
     if (enabled) {
         Start();
     } else {
@@ -49,4 +61,38 @@ void TTimer::timerEvent(QTimerEvent* event) {
         return;
     }
     if (OnTimer) OnTimer();
+}
+
+void TTimer::Sleep() {
+    if (id_ == 0) return;
+    Stop();
+    asleep_ = true;
+    sleptSince_ = MonotonicMilliseconds();
+}
+
+void TTimer::Wake() {
+    if (!asleep_) return;
+    SettleSleep();
+    asleep_ = false;
+    Start();
+}
+
+void TTimer::SettleSleep() {
+    const int64_t now = MonotonicMilliseconds();
+    // A zero period never fires; a clock that went back counts nothing.
+    if (interval_ > 0 && now > sleptSince_) {
+        const int64_t due = (now - sleptSince_) / interval_;
+        pending_ += due;
+        // What is left of a part-way period still counts towards the next tick.
+        sleptSince_ += due * interval_;
+    } else {
+        sleptSince_ = now;
+    }
+}
+
+int64_t TTimer::TakeDueTicks() {
+    if (asleep_) SettleSleep();
+    const int64_t due = pending_;
+    pending_ = 0;
+    return due;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 
@@ -25,7 +26,18 @@ public:
     void SetInterval(int milliseconds);
     int Interval() const { return interval_; }
     void SetEnabled(bool enabled);
-    bool Enabled() const { return id_ != 0; }
+    bool Enabled() const { return id_ != 0 || asleep_; }
+
+    // Asleep, an enabled timer stays enabled but no longer wakes the program: OnTimer does not
+    // run, and the ticks that come due, by the clock, are only counted for TakeDueTicks. For the
+    // ticks of a window nobody sees, which can wait until something could tell them apart.
+    void Sleep();
+    // Wakes a sleeping timer: OnTimer runs again, every Interval from now.
+    void Wake();
+    bool Asleep() const { return asleep_; }
+    // The ticks that came due while asleep and were not taken before, up to now or to the moment
+    // the timer woke, was disabled or changed its interval.
+    int64_t TakeDueTicks();
 
     std::function<void()> OnTimer;
 
@@ -38,8 +50,13 @@ protected:
 private:
     void Start();
     void Stop();
+    // Moves the ticks due so far into pending_, so that the count goes on from now.
+    void SettleSleep();
 
     int interval_ = 1000;
     int id_ = 0;
+    bool asleep_ = false;
+    int64_t sleptSince_ = 0;
+    int64_t pending_ = 0;
     static inline bool failNextStart_ = false;
 };

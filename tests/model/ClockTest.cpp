@@ -56,3 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Readings, ClockReading,
                          testing::Values(ReadingCase{0, 0}, ReadingCase{30, 30},
                                          ReadingCase{59, 59}, ReadingCase{60, 59},
                                          ReadingCase{61, 59}, ReadingCase{-1, 0}));
+
+TEST(Clock, MillisecondsOnlyRunForwardAndCanBeReplaced) {
+    const int64_t first = MonotonicMilliseconds();
+    const int64_t second = MonotonicMilliseconds();
+    EXPECT_GE(second, first);
+
+    MillisecondsSource original = SetMillisecondsSource([] { return int64_t{1234}; });
+    EXPECT_EQ(MonotonicMilliseconds(), 1234);
+    SetMillisecondsSource(nullptr);
+    EXPECT_GE(MonotonicMilliseconds(), second);
+    SetMillisecondsSource(original);
+}

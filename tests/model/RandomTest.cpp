@@ -93,3 +93,65 @@ TEST_F(Generator, RandomBelowSharesTheOneGenerator) {
     EXPECT_EQ(Rtl::random(100), a);
     EXPECT_EQ(RandomBelow(100), b);
 }
+
+namespace {
+
+// A taker of deferred draws that owes a set number of them, or draws through random() itself.
+class OwedDraws : public DeferredDraws {
+public:
+    explicit OwedDraws(uint64_t owed) : owed_(owed) { Rtl::AddDeferredDraws(this); }
+    ~OwedDraws() { Rtl::RemoveDeferredDraws(this); }
+    OwedDraws(const OwedDraws&) = delete;
+    OwedDraws& operator=(const OwedDraws&) = delete;
+
+    void TakeDueDraws() override {
+        ++asked;
+        if (drawThroughRandom) {
+            for (; owed_ > 0; --owed_) Rtl::random(Largest);
+        } else {
+            Rtl::Skip(owed_);
+            owed_ = 0;
+        }
+    }
+    void Owe(uint64_t draws) { owed_ += draws; }
+
+    int asked = 0;
+    bool drawThroughRandom = false;
+
+private:
+    uint64_t owed_;
+};
+
+}  // namespace
+
+TEST_F(Generator, DrawsOwedByADeferredTakerComeBeforeTheNextDraw) {
+    OwedDraws taker(2);
+    // The third value from the start: the taker's two come first.
+    EXPECT_EQ(Rtl::random(Largest), 1915668986);
+    EXPECT_EQ(taker.asked, 1);
+    taker.Owe(5);
+    EXPECT_EQ(RandomBelow(0), 0) << "a zero bound draws nothing of its own";
+    EXPECT_EQ(DrawsBetween(Rtl::RandStart, Rtl::RandSeed), 3 + 5);
+    EXPECT_EQ(Rtl::random(Largest), ReferenceValue(ReferenceStep(Rtl::RandSeed)))
+        << "nothing more is owed, so the next value is the next one";
+}
+
+TEST_F(Generator, SkippingMovesOnExactlyAsDrawing) {
+    Rtl::Skip(0);
+    EXPECT_EQ(Rtl::RandSeed, Rtl::RandStart);
+    Rtl::Skip(2);
+    EXPECT_EQ(Rtl::random(Largest), 1915668986);
+}
+
+TEST_F(Generator, ATakerDrawingThroughRandomIsNotAskedAgainMeanwhile) {
+    OwedDraws taker(3);
+    taker.drawThroughRandom = true;
+    Rtl::SettleDeferredDraws();
+    EXPECT_EQ(taker.asked, 1);
+    EXPECT_EQ(DrawsBetween(Rtl::RandStart, Rtl::RandSeed), 3);
+}
+
+TEST_F(Generator, ARemovedTakerIsNoLongerAsked) {
+    { OwedDraws taker(4); }
+    EXPECT_EQ(Rtl::random(Largest), 1410184549);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
@@ -29,6 +30,14 @@ namespace {
 uint64_t NextState(uint64_t state) { return state * 0x0000015A00004E35ULL + 1; }
 int32_t ValueOf(uint64_t state) { return static_cast<int32_t>((state >> 32) & 0x7FFFFFFF); }
 
+// How many draws lead from one generator state to another; -1 if more than 1000.
+int DrawsBetween(uint64_t before, uint64_t after) {
+    for (int n = 0; n <= 1000; ++n, before = NextState(before)) {
+        if (before == after) return n;
+    }
+    return -1;
+}
+
 // A generator state whose next draw, taken as the tick takes x, gives drawnX at this second.
 uint64_t SeedDrawing(int seconds, int drawnX) {
     for (uint64_t seed = 1; seed < 10'000'000; ++seed) {
@@ -52,11 +61,22 @@ struct FakeClock {
     }
 };
 
+// The clock a sleeping timer counts its ticks by, standing still unless a test moves it.
+struct StillClock {
+    static inline int64_t Now = 0;
+    static int64_t Read() { return Now; }
+};
+
 class CelebrationWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Application, nullptr);
         if (Form1 == nullptr) Application->CreateForm(Form1);
+        // The start-up window's ticks keep coming due while a test runs, and would be taken as
+        // draws in the middle of it: with the clock held still they are all taken here.
+        StillClock::Now = MonotonicMilliseconds();
+        previousMilliseconds_ = SetMillisecondsSource(&StillClock::Read);
+        Rtl::SettleDeferredDraws();
         savedSeed_ = Rtl::RandSeed;
         savedState_ = std::make_unique<TBoardState>(BoardState);
         FakeClock::Seconds = 0;
@@ -65,6 +85,7 @@ protected:
         previousClock_ = SetSecondsSource(&FakeClock::Read);
     }
     void TearDown() override {
+        SetMillisecondsSource(previousMilliseconds_);
         SetSecondsSource(previousClock_);
         FakeClock::OnRead = nullptr;
         Rtl::RandSeed = savedSeed_;
@@ -98,6 +119,26 @@ protected:
     uint64_t savedSeed_ = 0;
     std::unique_ptr<TBoardState> savedState_;
     SecondsSource previousClock_ = nullptr;
+    MillisecondsSource previousMilliseconds_ = nullptr;
+};
+
+QList<QAbstractEventDispatcher::TimerInfo> SystemTimers(TTimer* timer) {
+    return QAbstractEventDispatcher::instance()->registeredTimers(timer);
+}
+
+TForm4* StartUpWindow() { return qobject_cast<TForm4*>(Application->OwnedForms().at(3)); }
+
+// Holds the start-up window's ticks back, so that a test counts only its own window's draws;
+// they run on, asleep, afterwards.
+class StartUpWindowPaused {
+public:
+    StartUpWindowPaused() { StartUpWindow()->Timer1->SetEnabled(false); }
+    ~StartUpWindowPaused() {
+        StartUpWindow()->Timer1->SetEnabled(true);
+        StartUpWindow()->Timer1->Sleep();
+    }
+    StartUpWindowPaused(const StartUpWindowPaused&) = delete;
+    StartUpWindowPaused& operator=(const StartUpWindowPaused&) = delete;
 };
 
 TEST_F(CelebrationWindowTest, CreationSizesStartsLabelsAndTilesOnce) {
@@ -276,25 +317,71 @@ TEST_F(CelebrationWindowTest, UnseenWindowTicksLikeAShownOneWithoutWritingPixels
     EXPECT_TRUE(unseen == shown);
 }
 
-// The window the program makes at start-up, ticking on its own timer: two draws a tick, and no
-// stage made for it.
-TEST_F(CelebrationWindowTest, StartUpWindowDrawsFromTheGeneratorButHoldsNoStage) {
-    TForm4* startUp = qobject_cast<TForm4*>(Application->OwnedForms().at(3));
+// The window the program makes at start-up is never shown: its timer stays enabled but sleeps,
+// so it never wakes the program, and the two draws of every tick that came due are taken just
+// before the next draw anyone else takes.
+TEST_F(CelebrationWindowTest, StartUpWindowSleepsAndItsTicksDrawBeforeTheNextDraw) {
+    TForm4* startUp = StartUpWindow();
     ASSERT_NE(startUp, nullptr);
-    ASSERT_TRUE(startUp->Timer1->Enabled());
-    int ticks = 0;
-    const auto tick = startUp->Timer1->OnTimer;
-    const uint64_t before = Rtl::RandSeed;
-    startUp->Timer1->OnTimer = [&] {
-        ++ticks;
-        tick();
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
-    startUp->Timer1->OnTimer = tick;
-    uint64_t expected = before;
-    for (int i = 0; i < 2 * ticks; ++i) expected = NextState(expected);
-    EXPECT_EQ(Rtl::RandSeed, expected);
+    EXPECT_TRUE(startUp->Timer1->Enabled());
+    EXPECT_TRUE(startUp->Timer1->Asleep());
+    EXPECT_TRUE(SystemTimers(startUp->Timer1).isEmpty());
     EXPECT_FALSE(startUp->Image1->HasCanvas());
+
+    const uint64_t before = Rtl::RandSeed;
+    StillClock::Now += 350;
+    RandomBelow(7);
+    // Its ticks run on from start-up, so 350 ms bring three of them or four.
+    const int draws = DrawsBetween(before, Rtl::RandSeed);
+    EXPECT_TRUE(draws == 2 * 3 + 1 || draws == 2 * 4 + 1) << draws << " draws";
+    EXPECT_FALSE(startUp->Image1->HasCanvas());
+}
+
+// A window created and not yet shown takes exactly its due ticks' draws, none while Busy is set,
+// and the last ones when it goes.
+TEST_F(CelebrationWindowTest, UnseenWindowTakesTheDrawsOfItsDueTicks) {
+    const StartUpWindowPaused paused;
+    const uint64_t start = Rtl::RandSeed;
+    auto form = std::make_unique<TForm4>();
+    form->FormCreate();
+    ASSERT_TRUE(form->Timer1->Asleep());
+
+    StillClock::Now += 350;
+    RandomBelow(7);
+    EXPECT_EQ(DrawsBetween(start, Rtl::RandSeed), 2 * 3 + 1);
+
+    form->Busy = 1;
+    StillClock::Now += 500;
+    const uint64_t busy = Rtl::RandSeed;
+    RandomBelow(7);
+    EXPECT_EQ(DrawsBetween(busy, Rtl::RandSeed), 1) << "a busy window's ticks draw nothing";
+    form->Busy = 0;
+
+    // 1 050 ms after it fell asleep: the eleventh tick is not due yet.
+    StillClock::Now += 200;
+    const uint64_t last = Rtl::RandSeed;
+    form.reset();
+    EXPECT_EQ(DrawsBetween(last, Rtl::RandSeed), 2 * 2) << "ticks due when the window goes";
+    RandomBelow(7);
+    EXPECT_EQ(DrawsBetween(last, Rtl::RandSeed), 2 * 2 + 1) << "a window gone draws no more";
+}
+
+// Shown, a window takes the ticks it slept through first and then ticks on a system timer, each
+// tick painting its flower.
+TEST_F(CelebrationWindowTest, ShownWindowWakesAfterTakingTheTicksItSleptThrough) {
+    const StartUpWindowPaused paused;
+    const uint64_t start = Rtl::RandSeed;
+    WatchedStage form;
+    form.FormCreate();
+    StillClock::Now += 250;
+    form.show();
+    EXPECT_EQ(DrawsBetween(start, Rtl::RandSeed), 2 * 2);
+    EXPECT_TRUE(form.Flowers.empty()) << "ticks nobody saw place no flowers";
+    EXPECT_FALSE(form.Timer1->Asleep());
+    EXPECT_TRUE(form.Timer1->Enabled());
+    ASSERT_EQ(SystemTimers(form.Timer1).size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Flowers.size() >= 2; }, 5000));
+    form.Timer1->SetEnabled(false);
 }
 
 // Shown at last, a window that has ticked unseen shows its tiled stage, and flowers land on it

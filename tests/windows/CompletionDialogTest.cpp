@@ -164,11 +164,12 @@ std::set<TForm4*> LiveCelebrations() {
     return live;
 }
 
-// The celebration windows whose timer holds a system timer.
+// The celebration windows whose timer runs: on a system timer once shown, asleep before that.
 std::set<TForm4*> Ticking() {
     std::set<TForm4*> ticking;
     for (TForm4* form : LiveCelebrations()) {
-        if (!QAbstractEventDispatcher::instance()->registeredTimers(form->Timer1).isEmpty()) {
+        if (form->Timer1->Asleep() ||
+            !QAbstractEventDispatcher::instance()->registeredTimers(form->Timer1).isEmpty()) {
             ticking.insert(form);
         }
     }

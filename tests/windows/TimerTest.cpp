@@ -7,7 +7,10 @@
 #include <QAbstractEventDispatcher>
 #include <QTest>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "Clock.h"
 #include "Timer.h"
 
 namespace {
@@ -66,5 +69,122 @@ TEST(Timer, StartWithoutASystemTimerThrowsTheToolkitsErrorAndStaysOff) {
     timer.SetEnabled(true);
     EXPECT_TRUE(timer.Enabled());
 }
+
+// A clock that stands still until a test moves it.
+struct StillClock {
+    static inline int64_t Now = 0;
+    static int64_t Read() { return Now; }
+};
+
+class SleepingTimer : public testing::Test {
+protected:
+    void SetUp() override {
+        StillClock::Now = 1'000'000;
+        previous_ = SetMillisecondsSource(&StillClock::Read);
+    }
+    void TearDown() override { SetMillisecondsSource(previous_); }
+
+    MillisecondsSource previous_ = nullptr;
+};
+
+TEST_F(SleepingTimer, StaysEnabledWithoutASystemTimerAndNeverRunsItsHandler) {
+    TTimer timer;
+    timer.SetInterval(20);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.SetEnabled(true);
+    timer.Sleep();
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_TRUE(timer.Asleep());
+    EXPECT_TRUE(SystemTimers(timer).isEmpty());
+    timer.SetEnabled(true);  // already enabled: no second timer behind the sleep
+    EXPECT_TRUE(SystemTimers(timer).isEmpty());
+    QTest::qWait(100);
+    EXPECT_EQ(ticks, 0);
+
+    timer.Wake();
+    EXPECT_FALSE(timer.Asleep());
+    ASSERT_EQ(SystemTimers(timer).size(), 1);
+    EXPECT_EQ(SystemTimers(timer).front().interval, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 3000));
+}
+
+TEST_F(SleepingTimer, ADisabledTimerDoesNotSleep) {
+    TTimer timer;
+    timer.SetInterval(100);
+    timer.Sleep();
+    EXPECT_FALSE(timer.Asleep());
+    EXPECT_FALSE(timer.Enabled());
+    StillClock::Now += 1000;
+    EXPECT_EQ(timer.TakeDueTicks(), 0);
+}
+
+// What happens to the clock and the timer in order, and the ticks taken at each step.
+struct SleepStep {
+    enum Kind { Advance, Take, Disable, Wake, Interval } kind;
+    int64_t value;  // milliseconds for Advance and Interval; the ticks expected for Take
+};
+
+struct SleepCase {
+    std::string name;
+    std::vector<SleepStep> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const SleepCase& c) { return out << c.name; }
+
+class SleepingTimerCount : public SleepingTimer, public testing::WithParamInterface<SleepCase> {};
+
+TEST_P(SleepingTimerCount, CountsTheTicksTheClockBrings) {
+    TTimer timer;
+    timer.SetInterval(100);
+    timer.SetEnabled(true);
+    timer.Sleep();
+    for (const SleepStep& step : GetParam().steps) {
+        switch (step.kind) {
+            case SleepStep::Advance:
+                StillClock::Now += step.value;
+                break;
+            case SleepStep::Take:
+                EXPECT_EQ(timer.TakeDueTicks(), step.value) << "at " << StillClock::Now - 1'000'000;
+                break;
+            case SleepStep::Disable:
+                timer.SetEnabled(false);
+                EXPECT_TRUE(SystemTimers(timer).isEmpty());
+                break;
+            case SleepStep::Wake:
+                timer.Wake();
+                break;
+            case SleepStep::Interval:
+                timer.SetInterval(static_cast<int>(step.value));
+                break;
+        }
+    }
+}
+
+using S = SleepStep;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SleepingTimerCount,
+    testing::Values(
+        SleepCase{"NothingBeforeTheFirstPeriodEnds", {{S::Advance, 99}, {S::Take, 0}}},
+        SleepCase{"OneAtTheFirstPeriod", {{S::Advance, 100}, {S::Take, 1}, {S::Take, 0}}},
+        SleepCase{"PartPeriodsAddUp",
+                  {{S::Advance, 150}, {S::Take, 1}, {S::Advance, 60}, {S::Take, 1}}},
+        SleepCase{"AnHourOfSleep", {{S::Advance, 3'600'000}, {S::Take, 36'000}}},
+        SleepCase{
+            "DisablingKeepsWhatCameDueAndStopsTheCount",
+            {{S::Advance, 250}, {S::Disable, 0}, {S::Advance, 1000}, {S::Take, 2}, {S::Take, 0}}},
+        SleepCase{
+            "WakingKeepsWhatCameDueAndStopsTheCount",
+            {{S::Advance, 320}, {S::Wake, 0}, {S::Advance, 1000}, {S::Take, 3}, {S::Take, 0}}},
+        SleepCase{"NewIntervalCountsFromNow",
+                  {{S::Advance, 250},
+                   {S::Interval, 1000},
+                   {S::Advance, 999},
+                   {S::Take, 2},
+                   {S::Advance, 1},
+                   {S::Take, 1}}},
+        SleepCase{"AClockGoingBackCountsNothing",
+                  {{S::Advance, -500}, {S::Take, 0}, {S::Advance, 100}, {S::Take, 1}}}),
+    [](const testing::TestParamInfo<SleepCase>& info) { return info.param.name; });
 
 }  // namespace
