@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BoardAtScale.h"
 #include "BoardState.h"
 #include "Stamps.h"
 
@@ -42,16 +43,6 @@ Picture Mask(int width, int height) {
         }
     }
     return Picture(image);
-}
-
-TBoardState BoardAtScale(int scale) {
-    TBoardState state(0);
-    if (scale == 2) {
-        state.Scale = 2;
-        state.ScaleUp();
-    }
-    state.SetCellOrigins(20 * scale - 1, 20 * scale);
-    return state;
 }
 
 void BoardCopy480(benchmark::State& run) {

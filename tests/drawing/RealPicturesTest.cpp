@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "BoardAtScale.h"
 #include "BoardState.h"
 #include "PixelHelpers.h"
 #include "Stamps.h"
@@ -31,17 +32,6 @@ class RealPictures : public testing::Test {
 protected:
     static void SetUpTestSuite() { pictures_ = std::make_unique<LoadedPictures>(); }
     static void TearDownTestSuite() { pictures_.reset(); }
-
-    static TBoardState BoardAtScale(int scale) {
-        TBoardState state(0);
-        if (scale == 2) {
-            state.Scale = 2;
-            state.ScaleUp();
-        }
-        state.SetCellOrigins(20 * scale - 1, 20 * scale);
-        state.NumberCells(1);
-        return state;
-    }
 
     // The play surface as the main window makes it, with the board drawn at the given scale.
     static Surface PlaySurface(int scale) {
@@ -124,26 +114,25 @@ void PrintTo(const CellAtScale& c, std::ostream* os) {
     *os << "scale " << c.scale << " cell " << c.row << "," << c.col;
 }
 
-class MarkStamp : public RealPictures, public testing::WithParamInterface<CellAtScale> {};
-
-TEST_P(MarkStamp, ChangesNothingOutsideItsRectangle) {
+// A play surface with the board drawn at the case's scale, and the record that goes with it.
+class MarkStamp : public RealPictures, public testing::WithParamInterface<CellAtScale> {
+protected:
     const CellAtScale c = GetParam();
     const TBoardState state = BoardAtScale(c.scale);
     Surface surface = PlaySurface(c.scale);
-    const QImage before = surface.Image();
+    const QImage board = surface.Image();
+};
+
+TEST_P(MarkStamp, ChangesNothingOutsideItsRectangle) {
     StampCell(surface, state, c.row, c.col);
     const QRect rect = ToQRect(Stamps::MarkRect(state, c.row, c.col));
-    EXPECT_EQ(ChangedOutside(before, surface.Image(), rect), 0);
-    EXPECT_NE(surface.Image().copy(rect), before.copy(rect));
+    EXPECT_EQ(ChangedOutside(board, surface.Image(), rect), 0);
+    EXPECT_NE(surface.Image().copy(rect), board.copy(rect));
 }
 
 // On the mask's ring the result is P XOR (NOT D0): P XOR (159, 0, 255) on the green fill, P itself
 // on a white line. The ring of every mark crosses both.
 TEST_P(MarkStamp, RingIsPictureXorNotBoard) {
-    const CellAtScale c = GetParam();
-    const TBoardState state = BoardAtScale(c.scale);
-    Surface surface = PlaySurface(c.scale);
-    const QImage before = surface.Image();
     StampCell(surface, state, c.row, c.col);
     const TRect r = Stamps::MarkRect(state, c.row, c.col);
     const int ring = c.scale;  // the 1-pixel mask ring, doubled at scale 2
@@ -156,7 +145,7 @@ TEST_P(MarkStamp, RingIsPictureXorNotBoard) {
             const int dy = y - r.Top;
             const bool onRing = dx < ring || dy < ring || dx >= size - ring || dy >= size - ring;
             const QRgb p = P().mark.Image().pixel(dx * 40 / size, dy * 40 / size);
-            const QRgb d0 = before.pixel(x, y);
+            const QRgb d0 = board.pixel(x, y);
             if (!onRing) {
                 ASSERT_EQ(surface.Pixel(x, y), p) << "inside at " << x << "," << y;
                 continue;
@@ -178,10 +167,6 @@ TEST_P(MarkStamp, RingIsPictureXorNotBoard) {
 }
 
 TEST_P(MarkStamp, SecondStampRestoresTheRingAndThirdBringsBackTheFirst) {
-    const CellAtScale c = GetParam();
-    const TBoardState state = BoardAtScale(c.scale);
-    Surface surface = PlaySurface(c.scale);
-    const QImage board = surface.Image();
     StampCell(surface, state, c.row, c.col);
     const QImage first = surface.Image();
     StampCell(surface, state, c.row, c.col);

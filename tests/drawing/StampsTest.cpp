@@ -4,25 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
+#include "BoardAtScale.h"
 #include "BoardState.h"
 #include "PixelHelpers.h"
 #include "Stamps.h"
 
 namespace {
-
-TBoardState BoardAtScale(int scale) {
-    TBoardState state(0);
-    if (scale == 2) {
-        state.Scale = 2;
-        state.ScaleUp();
-    }
-    state.SetCellOrigins(20 * scale - 1, 20 * scale);
-    state.NumberCells(1);
-    return state;
-}
 
 // A 2 × 2 mask (black on the diagonal) and a picture of four colours, over four known pixels.
 struct StampFixture : testing::Test {
@@ -149,42 +140,60 @@ TEST(Stamps, DrawBoardFillsTheBoardRectangleOfTheCurrentScale) {
     EXPECT_EQ(surface.Pixel(100, 480), White);
 }
 
-// Each stamp is told apart by where it lands: a black mask makes its rectangle show the mark.
-struct WhichCell : testing::Test {
-    TBoardState state = BoardAtScale(1);
-    Surface surface{300, 300};
-    Picture mask = Solid(20, 20, Black);
-    Picture mark = Solid(40, 40, qRgb(1, 2, 3));
-
-    QRect Changed() const {
-        QRect box;
-        for (int y = 0; y < surface.Height(); ++y) {
-            for (int x = 0; x < surface.Width(); ++x) {
-                if (surface.Pixel(x, y) != White) box |= QRect(x, y, 1, 1);
-            }
-        }
-        return box;
-    }
+// Each stamp is told apart by where it lands: a black mask makes its rectangle show the picture,
+// so the pixels that leave white are exactly the stamp's rectangle.
+struct StampCase {
+    const char* name;
+    std::function<void(Surface&)> stamp;
+    QRect lands;
 };
 
-TEST_F(WhichCell, StampMarkGoesToTheCellItIsGivenWhateverThePlaySlotsName) {
+void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
+
+class WhichCell : public testing::TestWithParam<StampCase> {};
+
+QRect ChangedFromWhite(const Surface& surface) {
+    QRect box;
+    for (int y = 0; y < surface.Height(); ++y) {
+        for (int x = 0; x < surface.Width(); ++x) {
+            if (surface.Pixel(x, y) != White) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST_P(WhichCell, StampLandsOnItsOwnRectangleAndLeavesSrcInvert) {
+    Surface surface(300, 300);
+    GetParam().stamp(surface);
+    EXPECT_EQ(ChangedFromWhite(surface), GetParam().lands);
+    EXPECT_EQ(surface.Mode(), CopyMode::SrcInvert);
+}
+
+// The play slots name other cells than the one handed over: the mark must go where it is told.
+void MarkOnCellFourSeven(Surface& surface) {
+    TBoardState state = BoardAtScale(1);
     state.Play[Slot::MarkRow] = 2;
     state.Play[Slot::MarkCol] = 3;
     state.Play[Slot::PressedRow] = 5;
     state.Play[Slot::PressedCol] = 6;
-    Stamps::StampMark(surface, mask, mark, state, 4, 7);
-    EXPECT_EQ(Changed(), QRect(159, 99, 20, 20));
-    EXPECT_EQ(surface.Mode(), CopyMode::SrcInvert);
+    Stamps::StampMark(surface, Solid(20, 20, Black), Solid(40, 40, qRgb(1, 2, 3)), state, 4, 7);
 }
 
-TEST_F(WhichCell, StampFlowerFillsItsSquare) {
-    Stamps::StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, qRgb(1, 2, 3)), 30, 40,
-                        209);
-    EXPECT_EQ(Changed(), QRect(30, 40, 209, 209));
-    surface = Surface(300, 300);
-    Stamps::StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, qRgb(1, 2, 3)), 5, 7, 10);
-    EXPECT_EQ(Changed(), QRect(5, 7, 10, 10));
+std::function<void(Surface&)> Flower(int x, int y, int size) {
+    return [=](Surface& surface) {
+        Stamps::StampFlower(surface, Solid(200, 200, Black), Solid(200, 200, qRgb(1, 2, 3)), x, y,
+                            size);
+    };
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, WhichCell,
+    testing::Values(StampCase{"MarkGoesToTheCellItIsGivenWhateverThePlaySlots", MarkOnCellFourSeven,
+                              QRect(159, 99, 20, 20)},
+                    StampCase{"FlowerFillsItsSquare", Flower(30, 40, 209), QRect(30, 40, 209, 209)},
+                    StampCase{"SmallFlowerShrinksToItsSquare", Flower(5, 7, 10),
+                              QRect(5, 7, 10, 10)}),
+    [](const testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
 
 TEST(Stamps, TileBackgroundLaysTwelveTilesRowByRowAndLeavesTheRightStrip) {
     Surface stage(820, 600);

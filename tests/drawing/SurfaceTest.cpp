@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "PixelHelpers.h"
@@ -23,7 +24,7 @@ TEST(Surface, StartsWhiteAtItsSizeWithSrcCopy) {
     EXPECT_EQ(surface.Image(), white);
 }
 
-TEST(Surface, ZeroSizedSurfaceTakesDrawingWithoutHarm) {
+TEST(Surface, DrawingOnAZeroSizedSurfaceDoesNotCrash) {
     Surface surface(0, 0);
     surface.StretchDraw(TRect{0, 0, 10, 10}, Solid(4, 4, Black));
     surface.Draw(0, 0, Solid(4, 4, Black));
@@ -179,14 +180,17 @@ TEST(Picking, UnevenRectangleScalesEachAxisOnItsOwn) {
     EXPECT_EQ(surface.Pixel(20, 0), White);
 }
 
-struct ClipCase {
+// A rectangle to stretch a picture into, named for what it tests.
+struct RectCase {
     const char* name;
     TRect rect;
 };
 
-void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
-class Clipping : public testing::TestWithParam<ClipCase> {};
+std::string RectCaseName(const testing::TestParamInfo<RectCase>& info) { return info.param.name; }
+
+class Clipping : public testing::TestWithParam<RectCase> {};
 
 // A 10 × 8 surface must show exactly the part of the 8 × 6 picture's stretch that an unclipped
 // surface shows there: clipping cuts the drawing but never shifts its pixels.
@@ -203,15 +207,13 @@ TEST_P(Clipping, CutsWithoutShiftingTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surface, Clipping,
-                         testing::Values(ClipCase{"NegativeLeftAndTop", TRect{-3, -2, 5, 4}},
-                                         ClipCase{"PastRightAndBottom", TRect{6, 5, 14, 11}},
-                                         ClipCase{"StretchedOverTopLeft", TRect{-7, -5, 9, 7}},
-                                         ClipCase{"StretchedPastRight", TRect{4, 1, 21, 7}},
-                                         ClipCase{"ReducedOverAllEdges", TRect{-2, -1, 12, 9}},
-                                         ClipCase{"CoversAllEdges", TRect{-20, -30, 25, 33}}),
-                         [](const testing::TestParamInfo<ClipCase>& info) {
-                             return info.param.name;
-                         });
+                         testing::Values(RectCase{"NegativeLeftAndTop", TRect{-3, -2, 5, 4}},
+                                         RectCase{"PastRightAndBottom", TRect{6, 5, 14, 11}},
+                                         RectCase{"StretchedOverTopLeft", TRect{-7, -5, 9, 7}},
+                                         RectCase{"StretchedPastRight", TRect{4, 1, 21, 7}},
+                                         RectCase{"ReducedOverAllEdges", TRect{-2, -1, 12, 9}},
+                                         RectCase{"CoversAllEdges", TRect{-20, -30, 25, 33}}),
+                         RectCaseName);
 
 TEST(Clipping, NegativeOriginShowsTheFarPartOfThePicture) {
     Surface surface(10, 8);
@@ -236,14 +238,7 @@ TEST(Clipping, RightAndBottomEdgesShowThePictureStart) {
     EXPECT_EQ(surface.Pixel(7, 7), White);
 }
 
-struct NothingCase {
-    const char* name;
-    TRect rect;
-};
-
-void PrintTo(const NothingCase& c, std::ostream* os) { *os << c.name; }
-
-class DrawsNothing : public testing::TestWithParam<NothingCase> {};
+class DrawsNothing : public testing::TestWithParam<RectCase> {};
 
 TEST_P(DrawsNothing, LeavesTheSurfaceWhite) {
     Surface surface(10, 8);
@@ -252,17 +247,15 @@ TEST_P(DrawsNothing, LeavesTheSurfaceWhite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surface, DrawsNothing,
-                         testing::Values(NothingCase{"LeftOfTheSurface", TRect{-4, 0, 0, 4}},
-                                         NothingCase{"AboveTheSurface", TRect{0, -4, 4, 0}},
-                                         NothingCase{"RightOfTheSurface", TRect{10, 0, 14, 4}},
-                                         NothingCase{"BelowTheSurface", TRect{0, 8, 4, 12}},
-                                         NothingCase{"ZeroWidth", TRect{3, 1, 3, 6}},
-                                         NothingCase{"ZeroHeight", TRect{1, 3, 6, 3}},
-                                         NothingCase{"InvertedWidth", TRect{6, 1, 2, 6}},
-                                         NothingCase{"InvertedHeight", TRect{1, 6, 6, 2}}),
-                         [](const testing::TestParamInfo<NothingCase>& info) {
-                             return info.param.name;
-                         });
+                         testing::Values(RectCase{"LeftOfTheSurface", TRect{-4, 0, 0, 4}},
+                                         RectCase{"AboveTheSurface", TRect{0, -4, 4, 0}},
+                                         RectCase{"RightOfTheSurface", TRect{10, 0, 14, 4}},
+                                         RectCase{"BelowTheSurface", TRect{0, 8, 4, 12}},
+                                         RectCase{"ZeroWidth", TRect{3, 1, 3, 6}},
+                                         RectCase{"ZeroHeight", TRect{1, 3, 6, 3}},
+                                         RectCase{"InvertedWidth", TRect{6, 1, 2, 6}},
+                                         RectCase{"InvertedHeight", TRect{1, 6, 6, 2}}),
+                         RectCaseName);
 
 TEST(Surface, EmptyPictureDrawsNothing) {
     Surface surface(4, 4);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "Invariants.h"
 #include "RecordingView.h"
 #include "Rules.h"
 #include "TestSupport.h"
@@ -37,46 +38,9 @@ std::vector<Settings> DialogSettings() {
 }
 
 testing::AssertionResult RecordIsConsistent(const TBoardState& s) {
-    auto fail = [] { return testing::AssertionFailure(); };
-    if (s.Scale != 1 && s.Scale != 2) return fail() << "Scale " << s.Scale;
-    const int unit = 20 * s.Scale;
-    if (s.ZoomStep != 2 || s.BoardLeft != unit || s.BoardTop != unit || s.CellSize != unit ||
-        s.BoardWidth != 12 * unit || s.BoardHeight != 12 * unit) {
-        return fail() << "layout " << s.BoardLeft << "/" << s.BoardTop << "/" << s.CellSize << "/"
-                      << s.BoardWidth << "/" << s.BoardHeight << " at Scale " << s.Scale;
-    }
-    for (int r = 0; r < BoardSide; ++r) {
-        for (int c = 0; c < BoardSide; ++c) {
-            if (s.CellX[r][c] != unit - 1 + unit * c || s.CellY[r][c] != unit - 1 + unit * r) {
-                return fail() << "origin of cell " << r << "," << c << " is " << s.CellX[r][c]
-                              << "," << s.CellY[r][c] << " at Scale " << s.Scale;
-            }
-            const int32_t n = s.Numbers[r][c];
-            if (n != 0 && n != 10 * r + c + 1)
-                return fail() << "cell " << r << "," << c << " holds " << n;
-        }
-    }
-    const int32_t* p = s.Play;
-    if (p[Slot::Total] < 0 || p[Slot::Total] > 199) return fail() << "Total " << p[Slot::Total];
-    const int32_t down = p[Slot::ButtonDown];
-    const int32_t counted = p[Slot::PressCounted];
-    if ((down != 0 && down != 1) || (counted != 0 && counted != 1) || (counted == 1 && down != 1)) {
-        return fail() << "ButtonDown " << down << ", PressCounted " << counted;
-    }
-    for (int slot : {Slot::PressedRow, Slot::PressedCol, Slot::MarkRow, Slot::MarkCol}) {
-        if (p[slot] < 0 || p[slot] > 9) return fail() << "play slot " << slot << " is " << p[slot];
-    }
-    if (p[Slot::PressedCell] < 0 || p[Slot::PressedCell] > 99) {
-        return fail() << "PressedCell " << p[Slot::PressedCell];
-    }
-    for (int slot = 5; slot <= 12; ++slot) {
-        if (p[slot] != 0) return fail() << "unused play slot " << slot << " is " << p[slot];
-    }
-    if ((s.RandomRemoval != 0 && s.RandomRemoval != 1) ||
-        (s.CountChosen != 0 && s.CountChosen != 1)) {
-        return fail() << "settings " << s.RandomRemoval << "/" << s.CountChosen;
-    }
-    return testing::AssertionSuccess();
+    const std::string broken = BrokenInvariant(s);
+    if (broken.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << broken;
 }
 
 testing::AssertionResult StampsStayOnTheBoard(const std::vector<ViewCall>& calls) {

@@ -10,22 +10,8 @@
 #include "BoardState.h"
 #include "Clock.h"
 #include "Random.h"
+#include "ReferenceRandom.h"
 #include "Rules.h"
-
-// An independent copy of the generator's step, to count and predict draws.
-inline uint64_t ReferenceStep(uint64_t state) { return state * 0x0000015A00004E35ULL + 1; }
-inline int32_t ReferenceValue(uint64_t stateAfterStep) {
-    return static_cast<int32_t>((stateAfterStep >> 32) & 0x7FFFFFFF);
-}
-
-// How many draws lead from one generator state to another; -1 if more than `limit`.
-inline int DrawsBetween(uint64_t before, uint64_t after, int limit = 1000) {
-    for (int n = 0; n <= limit; ++n) {
-        if (before == after) return n;
-        before = ReferenceStep(before);
-    }
-    return -1;
-}
 
 // Clock readings handed out one per call; the last one repeats.
 class ScriptedClock {

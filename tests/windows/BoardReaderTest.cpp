@@ -116,13 +116,8 @@ TEST_F(BoardReader, FindsATableOfHundredCellsRowByRowAndNothingShowsOnScreen) {
 }
 
 TEST_F(BoardReader, PressesTakeSevenHundredAndFiftyAsClicksDo) {
-    struct Move {
-        int cell;
-        const char* result;
-    };
-    const Move moves[] = {{6, "7"}, {99, "107"}, {49, "57"}};
     std::set<int> marked = {0};
-    for (const Move& move : moves) {
+    for (const Move& move : SevenHundredAndFifty) {
         ReaderPresses(move.cell);
         EXPECT_EQ(Form1->Edit1->text(), move.result);
         marked.insert(move.cell);

@@ -36,6 +36,18 @@ ModalScript::Step ReadErrorBox(QString& title, QString& text) {
     };
 }
 
+// The end of the program: the application object goes, and its windows with it. Gives the order
+// in which the watched windows were destroyed.
+std::vector<QWidget*> EndProgramWatching(const std::vector<QWidget*>& windows) {
+    std::vector<QWidget*> destroyed;
+    for (QWidget* window : windows) {
+        QObject::connect(window, &QObject::destroyed,
+                         [&destroyed, window] { destroyed.push_back(window); });
+    }
+    delete Application;
+    return destroyed;
+}
+
 TEST_F(Lifecycle, AnErrorEscapingStartUpIsShownAndTheProgramEndsWithZero) {
     QString title, text;
     ModalScript script;
@@ -146,13 +158,7 @@ TEST_F(Lifecycle, WindowsAreCreatedInTheirOrderAndDestroyedNewestFirst) {
         EXPECT_FALSE(window->isVisible());
     }
 
-    std::vector<QWidget*> destroyed;
-    for (QWidget* window : expected) {
-        QObject::connect(window, &QObject::destroyed,
-                         [&destroyed, window] { destroyed.push_back(window); });
-    }
-    // The end of the program: the application object goes, and its windows with it.
-    delete Application;
+    const std::vector<QWidget*> destroyed = EndProgramWatching(expected);
     ASSERT_EQ(Application, nullptr);
     EXPECT_EQ(destroyed, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
 }
@@ -198,12 +204,7 @@ TEST_F(Lifecycle, ClosedCelebrationsAreGoneAndClosingStopsTheStartUpOne) {
     Form1->close();
     EXPECT_FALSE(startup->Timer1->Enabled());
 
-    std::vector<QWidget*> destroyed;
-    for (QWidget* window : expected) {
-        QObject::connect(window, &QObject::destroyed,
-                         [&destroyed, window] { destroyed.push_back(window); });
-    }
-    delete Application;
+    const std::vector<QWidget*> destroyed = EndProgramWatching(expected);
     ASSERT_EQ(Application, nullptr);
     EXPECT_EQ(destroyed, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
 }

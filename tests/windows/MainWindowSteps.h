@@ -38,6 +38,13 @@ inline void WithSettings(const std::function<void(TForm2*)>& inDialog) {
     EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
 }
 
+// Numbers 7, 100 and 50 taken one after the other, and the result each leaves.
+struct Move {
+    int cell;
+    const char* result;
+};
+inline constexpr Move SevenHundredAndFifty[] = {{6, "7"}, {99, "107"}, {49, "57"}};
+
 inline std::set<int> TakenCells() {
     std::set<int> taken;
     for (int cell = 0; cell < CellCount; ++cell) {

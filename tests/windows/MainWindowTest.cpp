@@ -181,13 +181,8 @@ TEST_F(MainWindow, EnterOnTheFocusedZoomButtonZooms) {
 }
 
 TEST_F(MainWindow, TakingSevenHundredAndFiftyShowsTheRunningResultAndMarksOnRelease) {
-    struct Move {
-        int cell;
-        const char* result;
-    };
-    const Move moves[] = {{6, "7"}, {99, "107"}, {49, "57"}};
     std::set<int> marked = {0};
-    for (const Move& move : moves) {
+    for (const Move& move : SevenHundredAndFifty) {
         PressAt(Form1->Image3, CellCentre(move.cell));
         EXPECT_EQ(Form1->Edit1->text(), move.result);
         EXPECT_TRUE(ShowsBoard(marked)) << "no mark before the release, cell " << move.cell;

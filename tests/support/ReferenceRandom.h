@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+
+// A copy of the program's generator written apart from it, so that a test can predict what a
+// draw gives and count how many draws were taken without trusting the code under test.
+inline uint64_t ReferenceStep(uint64_t state) { return state * 0x0000015A00004E35ULL + 1; }
+inline int32_t ReferenceValue(uint64_t stateAfterStep) {
+    return static_cast<int32_t>((stateAfterStep >> 32) & 0x7FFFFFFF);
+}
+
+// How many draws lead from one generator state to another; -1 if more than `limit`.
+inline int DrawsBetween(uint64_t before, uint64_t after, int limit = 1000) {
+    for (int n = 0; n <= limit; ++n) {
+        if (before == after) return n;
+        before = ReferenceStep(before);
+    }
+    return -1;
+}
