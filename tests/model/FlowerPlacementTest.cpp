@@ -13,11 +13,7 @@ namespace {
 
 // A generator state whose next draw, taken as a flower's x, gives drawnX at this second.
 uint64_t SeedDrawing(int seconds, int drawnX) {
-    for (uint64_t seed = 1; seed < 10'000'000; ++seed) {
-        if (ReferenceValue(ReferenceStep(seed)) % (seconds + 941) + 30 == drawnX) return seed;
-    }
-    ADD_FAILURE() << "no seed draws " << drawnX << " at second " << seconds;
-    return 0;
+    return StateDrawingNext(seconds + 941, drawnX - 30);
 }
 
 struct PlacementCase {

@@ -21,3 +21,12 @@ inline int DrawsBetween(uint64_t before, uint64_t after, int limit = 1000) {
     }
     return -1;
 }
+
+// A generator state whose next draw below `bound` gives `value`; 0 if none of the first ten
+// million states does.
+inline uint64_t StateDrawingNext(int32_t bound, int32_t value) {
+    for (uint64_t state = 1; state < 10'000'000; ++state) {
+        if (ReferenceValue(ReferenceStep(state)) % bound == value) return state;
+    }
+    return 0;
+}

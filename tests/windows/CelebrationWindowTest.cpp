@@ -20,31 +20,16 @@
 #include "Form1.h"
 #include "Form4.h"
 #include "Random.h"
+#include "ReferenceRandom.h"
 #include "Stamps.h"
 #include "Texts.h"
 #include "WindowDriver.h"
 
 namespace {
 
-// An independent copy of the program's generator, to know what the tick must draw.
-uint64_t NextState(uint64_t state) { return state * 0x0000015A00004E35ULL + 1; }
-int32_t ValueOf(uint64_t state) { return static_cast<int32_t>((state >> 32) & 0x7FFFFFFF); }
-
-// How many draws lead from one generator state to another; -1 if more than 1000.
-int DrawsBetween(uint64_t before, uint64_t after) {
-    for (int n = 0; n <= 1000; ++n, before = NextState(before)) {
-        if (before == after) return n;
-    }
-    return -1;
-}
-
 // A generator state whose next draw, taken as the tick takes x, gives drawnX at this second.
 uint64_t SeedDrawing(int seconds, int drawnX) {
-    for (uint64_t seed = 1; seed < 10'000'000; ++seed) {
-        if (ValueOf(NextState(seed)) % (seconds + 941) + 30 == drawnX) return seed;
-    }
-    ADD_FAILURE() << "no seed draws " << drawnX << " at second " << seconds;
-    return 0;
+    return StateDrawingNext(seconds + 941, drawnX - 30);
 }
 
 // The clock the tick reads, with what the generator held when it was read.
@@ -187,7 +172,7 @@ TEST_P(CelebrationTickTest, StampsTheSquareTheDrawsGive) {
     const TickCase& c = GetParam();
     auto form = QuietWindow();
     const uint64_t seed = SeedDrawing(c.seconds, c.drawnX);
-    const int y = ValueOf(NextState(NextState(seed))) % 300;
+    const int y = ReferenceValue(ReferenceStep(ReferenceStep(seed))) % 300;
     FakeClock::Seconds = c.seconds;
     Rtl::RandSeed = seed;
 
@@ -195,7 +180,7 @@ TEST_P(CelebrationTickTest, StampsTheSquareTheDrawsGive) {
 
     EXPECT_EQ(FakeClock::Reads, 1);
     EXPECT_EQ(FakeClock::SeedWhenRead, seed) << "the seconds are read before anything is drawn";
-    EXPECT_EQ(Rtl::RandSeed, NextState(NextState(seed))) << "exactly two values are drawn";
+    EXPECT_EQ(Rtl::RandSeed, ReferenceStep(ReferenceStep(seed))) << "exactly two values are drawn";
     Surface expected(820, 600);
     Stamps::TileBackground(expected, form->Image4->GetPicture());
     Stamps::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(), c.x, y,
@@ -227,7 +212,7 @@ TEST_F(CelebrationWindowTest, FlowersPileUpAndAreNeverErased) {
     } ticks[] = {{1000, 600, 200}, {1029, 629, 209}, {630, 230, 76}};
     for (const auto& tick : ticks) {
         const uint64_t seed = SeedDrawing(59, tick.drawnX);
-        const int y = ValueOf(NextState(NextState(seed))) % 300;
+        const int y = ReferenceValue(ReferenceStep(ReferenceStep(seed))) % 300;
         Rtl::RandSeed = seed;
         form->Timer1Timer();
         Stamps::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(),
@@ -262,7 +247,7 @@ TEST_F(CelebrationWindowTest, TickArrivingWhileATickDrawsIsDropped) {
     form->Timer1Timer();
     EXPECT_EQ(nestedBusy, 1);
     EXPECT_EQ(FakeClock::Reads, 1);
-    EXPECT_EQ(Rtl::RandSeed, NextState(NextState(seed)));
+    EXPECT_EQ(Rtl::RandSeed, ReferenceStep(ReferenceStep(seed)));
     EXPECT_EQ(form->Busy, 0);
 }
 
@@ -398,7 +383,7 @@ TEST_F(CelebrationWindowTest, UnseenWindowTilesItsStageWhenFirstShown) {
     EXPECT_TRUE(form->Image1->Canvas().Image() == tiled);
 
     const uint64_t seed = SeedDrawing(0, 600);
-    const int y = ValueOf(NextState(NextState(seed))) % 300;
+    const int y = ReferenceValue(ReferenceStep(ReferenceStep(seed))) % 300;
     Rtl::RandSeed = seed;
     form->Timer1Timer();
     Surface expected(820, 600);
