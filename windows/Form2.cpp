@@ -54,15 +54,11 @@ TForm2::TForm2() {
     setTabOrder(previous, CheckBox2);
 
     // Connected after the layout's own states are set: loading a layout runs no handler.
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { Application->Guard([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { Application->Guard([this] { Button2Click(); }); });
-    connect(CheckBox1, &QCheckBox::toggled, this,
-            [this] { Application->Guard([this] { CheckBox1Click(); }); });
-    RadioGroup1->OnClick = [this] { Application->Guard([this] { RadioGroup1Click(); }); };
-    connect(CheckBox2, &QCheckBox::toggled, this,
-            [this] { Application->Guard([this] { CheckBox2Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm2::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm2::Button2Click));
+    connect(CheckBox1, &QCheckBox::toggled, this, Guarded(this, &TForm2::CheckBox1Click));
+    RadioGroup1->OnClick = Guarded(this, &TForm2::RadioGroup1Click);
+    connect(CheckBox2, &QCheckBox::toggled, this, Guarded(this, &TForm2::CheckBox2Click));
 }
 
 void TForm2::FormCreate() {

@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "Application.h"
@@ -56,7 +55,7 @@ TForm4::TForm4() {
     Button1->setGeometry(744, 560, 60, 25);
     Button1->setAttribute(Qt::WA_NoMousePropagation);
     Button1->raise();
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm4::Button1Click));
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(100);
@@ -80,9 +79,7 @@ void TForm4::FormCreate() {
 }
 
 void TForm4::ShowModal() {
-    showingModally_ = true;
-    exec();
-    showingModally_ = false;
+    TModalForm::ShowModal();
     // Only now: the showing's own loop would free the window while exec() still runs on it.
     if (closed_) Application->Release(this);
 }
@@ -102,19 +99,15 @@ void TForm4::Timer1Timer() {
     });
 }
 
-void TForm4::Button1Click() {
-    Application->Guard([this] { close(); });
-}
+void TForm4::Button1Click() { close(); }
 
-void TForm4::FormMouseMove() {
-    Application->Guard([this] { close(); });
-}
+void TForm4::FormMouseMove() { close(); }
 
 void TForm4::FormClose() {
     // A closed window is never shown again; its flowers would only cost time and memory.
     Timer1->SetEnabled(false);
     closed_ = true;
-    if (!showingModally_) Application->Release(this);
+    if (!ShowingModally()) Application->Release(this);
 }
 
 // The window made at start-up is never shown, yet ticks for the whole run; what the rest of the
@@ -136,7 +129,7 @@ void TForm4::TileBackground() {
 int32_t TForm4::RandomBelow(int32_t n) { return ::RandomBelow(n); }
 
 void TForm4::mouseMoveEvent(QMouseEvent* event) {
-    FormMouseMove();
+    Application->Guard([this] { FormMouseMove(); });
     event->accept();
 }
 
@@ -152,12 +145,4 @@ void TForm4::showEvent(QShowEvent* event) {
         if (tileWhenShown_) Application->Guard([this] { TileBackground(); });
     }
     QDialog::showEvent(event);
-}
-
-void TForm4::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
