@@ -157,8 +157,7 @@ QWidget* TForm1::Client() const { return client_; }
 void TForm1::FormCreate() {
     SetClientSize(NormalClientSize, NormalClientSize);
     CelebrationRunning = 0;
-    English = 0;
-    ShowCount = 100;
+    Settings().SetUp();
     SetUpBoard(BoardState, *this);
     LoadJapaneseTexts(BoardState);
     SetCaption(Label1, Text::ResultCaption);
