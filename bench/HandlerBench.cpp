@@ -39,8 +39,7 @@ void ZoomTo(int scale) {
 void RestartMagnifiedCountTen(benchmark::State& state) {
     const bool painted = state.range(0) != 0;
     ZoomTo(2);
-    BoardState.CountChosen = 1;
-    Form1->ShowCount = 10;
+    Form1->Settings().ChooseCount(0);  // the first count offered, 10
     for (auto _ : state) {
         Form1->Button1Click();
         Settle(painted);

@@ -29,7 +29,7 @@ public:
 
     bool VisibleAtCreation() const { return false; }
     // Centred on the screen at the first showing; later showings keep where it was left.
-    void ShowModal();
+    void ShowModal() override;
 
     TPanel* Panel1;
     TImage* ProgramIcon;

@@ -86,3 +86,12 @@ private:
 };
 
 extern TApplication* Application;
+
+// A window's handler as a control, timer or callback is connected to it: run inside Guard, so
+// that an error in it is shown and play goes on. A handler is guarded where it is bound: here
+// for a connection, with Guard itself in an event override, by CreateForm for the creation
+// handler.
+template <class Form>
+auto Guarded(Form* form, void (Form::*handler)()) {
+    return [form, handler] { Application->Guard([form, handler] { (form->*handler)(); }); };
+}

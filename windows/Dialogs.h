@@ -8,24 +8,33 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-// A form shown modally. Escape closes it only when a button says so, as on the toolkit the
-// layouts were made for: none of the program's forms has a cancel button.
+// A form shown modally, as every window of the program but the main one is. It closes only by
+// its own buttons or the frame's close box, never by the Escape key, with or without modifiers,
+// as on the toolkit the layouts were made for: none of the forms has a cancel button.
 class TModalForm : public QDialog {
     Q_OBJECT
 public:
     using QDialog::QDialog;
 
     // Shows the form modally; returns when it is closed.
-    void ShowModal() { exec(); }
+    virtual void ShowModal() {
+        showingModally_ = true;
+        exec();
+        showingModally_ = false;
+    }
+    bool ShowingModally() const { return showingModally_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Escape) {
             event->accept();
             return;
         }
         QDialog::keyPressEvent(event);
     }
+
+private:
+    bool showingModally_ = false;
 };
 
 // A push button that Enter presses while it has the focus, as players expect of the button they

@@ -139,14 +139,10 @@ TForm1::TForm1() {
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);
 
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { Application->Guard([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { Application->Guard([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this,
-            [this] { Application->Guard([this] { Button3Click(); }); });
-    connect(Button4, &QPushButton::clicked, this,
-            [this] { Application->Guard([this] { Button4Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm1::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, Guarded(this, &TForm1::Button4Click));
 
     // The scroll range follows the visible controls wherever they move or grow.
     for (QObject* child : client_->children()) {
@@ -161,8 +157,7 @@ QWidget* TForm1::Client() const { return client_; }
 void TForm1::FormCreate() {
     SetClientSize(NormalClientSize, NormalClientSize);
     CelebrationRunning = 0;
-    English = 0;
-    ShowCount = 100;
+    Settings().SetUp();
     SetUpBoard(BoardState, *this);
     LoadJapaneseTexts(BoardState);
     SetCaption(Label1, Text::ResultCaption);

@@ -13,6 +13,7 @@
 #include "ImageControl.h"
 #include "PlaySurface.h"
 #include "Rules.h"
+#include "Settings.h"
 
 class TForm1Client;
 
@@ -39,9 +40,13 @@ public:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
 
+    // Two of the player's settings, kept here where the main window reads them; only the
+    // writer Settings() hands out changes them.
     int32_t ShowCount = 0;
     int32_t English = 0;
     int32_t CelebrationRunning = 0;
+
+    TSettings Settings() { return TSettings(ShowCount, English, BoardState); }
 
     void DrawBoard() override;
     void StampMark(int32_t row, int32_t col) override;

@@ -5,6 +5,7 @@
 #include "Form2.h"
 
 #include <QIcon>
+#include <QStringList>
 
 #include "Application.h"
 #include "Captions.h"
@@ -36,10 +37,10 @@ TForm2::TForm2() {
 
     RadioGroup1 = new TRadioGroup(this);
     RadioGroup1->setGeometry(126, 2, 57, 169);
-    RadioGroup1->SetItems({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
-                           QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("60"),
-                           QStringLiteral("70"), QStringLiteral("80"), QStringLiteral("90"),
-                           QStringLiteral("100")});
+    // The items say the counts they choose; a choice is read back by its index, not its text.
+    QStringList counts;
+    for (const int32_t count : TSettings::Counts) counts << QString::number(count);
+    RadioGroup1->SetItems(counts);
 
     CheckBox2 = new QCheckBox(QStringLiteral("日本語->English"), this);
     CheckBox2->setGeometry(0, 0, 110, 17);
@@ -54,15 +55,11 @@ TForm2::TForm2() {
     setTabOrder(previous, CheckBox2);
 
     // Connected after the layout's own states are set: loading a layout runs no handler.
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { Application->Guard([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { Application->Guard([this] { Button2Click(); }); });
-    connect(CheckBox1, &QCheckBox::toggled, this,
-            [this] { Application->Guard([this] { CheckBox1Click(); }); });
-    RadioGroup1->OnClick = [this] { Application->Guard([this] { RadioGroup1Click(); }); };
-    connect(CheckBox2, &QCheckBox::toggled, this,
-            [this] { Application->Guard([this] { CheckBox2Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm2::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm2::Button2Click));
+    connect(CheckBox1, &QCheckBox::toggled, this, Guarded(this, &TForm2::CheckBox1Click));
+    RadioGroup1->OnClick = Guarded(this, &TForm2::RadioGroup1Click);
+    connect(CheckBox2, &QCheckBox::toggled, this, Guarded(this, &TForm2::CheckBox2Click));
 }
 
 void TForm2::FormCreate() {
@@ -75,30 +72,23 @@ void TForm2::Button1Click() { close(); }
 void TForm2::Button2Click() { close(); }
 
 void TForm2::CheckBox1Click() {
-    if (CheckBox1->isChecked()) {
-        BoardState.RandomRemoval = 1;
+    const bool random = CheckBox1->isChecked();
+    Form1->Settings().SetRandomMode(random);
+    if (random) {
         SetCaption(CheckBox1, Text::RandomChecked);
+        // Every number again, so no count stays selected; clearing runs no handler.
         RadioGroup1->SetItemIndex(-1);
-        Form1->ShowCount = 100;
     } else {
-        BoardState.RandomRemoval = 0;
         SetCaption(CheckBox1, Text::RandomUnchecked);
     }
 }
 
-void TForm2::RadioGroup1Click() {
-    BoardState.CountChosen = 1;
-    Form1->ShowCount = RadioGroup1->Item(RadioGroup1->ItemIndex()).toInt();
-}
+void TForm2::RadioGroup1Click() { Form1->Settings().ChooseCount(RadioGroup1->ItemIndex()); }
 
 void TForm2::CheckBox2Click() {
-    if (CheckBox2->isChecked()) {
-        Form1->English = 1;
-        CheckBox2->setText(QStringLiteral("English"));
-    } else {
-        Form1->English = 0;
-        CheckBox2->setText(QStringLiteral("日本語"));
-    }
+    const bool english = CheckBox2->isChecked();
+    Form1->Settings().SetEnglish(english);
+    CheckBox2->setText(english ? QStringLiteral("English") : QStringLiteral("日本語"));
     LoadTextsFor(Form1->English, BoardState);
     SetCaption(Label2, Text::CountCaption);
     SetCaption(CheckBox1, Text::RandomCaption);

@@ -5,7 +5,6 @@
 #include "Form3.h"
 
 #include <QIcon>
-#include <QKeyEvent>
 
 #include "Application.h"
 #include "Captions.h"
@@ -51,19 +50,17 @@ TForm3::TForm3() {
 
     Button1 = MakeButton(this, 88, 72, 121, 25);
     Button2 = MakeButton(this, 250, 0, 50, 20);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm3::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm3::Button2Click));
 }
 
 void TForm3::FormCreate() {
-    Application->Guard([this] {
-        // Sized to its text when it is shown: measuring it now would load the Mincho font
-        // during start-up, for a dialog that may never open.
-        Label1->setText(Caption(Text::WellDone));
-        SetCaption(Button1, Text::Present);
-        SetCaption(Button2, Text::Return);
-        Button2->setVisible(false);
-    });
+    // Sized to its text when it is shown: measuring it now would load the Mincho font during
+    // start-up, for a dialog that may never open.
+    Label1->setText(Caption(Text::WellDone));
+    SetCaption(Button1, Text::Present);
+    SetCaption(Button2, Text::Return);
+    Button2->setVisible(false);
 }
 
 void TForm3::SetCaptions() {
@@ -72,31 +69,17 @@ void TForm3::SetCaptions() {
     SetCaption(Button2, Text::Return);
 }
 
-void TForm3::ShowModal() { exec(); }
-
 void TForm3::Button1Click() {
-    Application->Guard([this] {
-        Button2->setVisible(true);
-        // Form4 may name another window before this one closes: one opened over it, or, once
-        // this one is released, an older one.
-        TForm4* celebration = Application->CreateForm(Form4);
-        celebration->ShowModal();
-    });
+    Button2->setVisible(true);
+    // Form4 may name another window before this one closes: one opened over it, or, once this
+    // one is released, an older one.
+    TForm4* celebration = Application->CreateForm(Form4);
+    celebration->ShowModal();
 }
 
-void TForm3::Button2Click() {
-    Application->Guard([this] { close(); });
-}
+void TForm3::Button2Click() { close(); }
 
 void TForm3::showEvent(QShowEvent* event) {
     Label1->adjustSize();
-    QDialog::showEvent(event);
-}
-
-void TForm3::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    TModalForm::showEvent(event);
 }

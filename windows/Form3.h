@@ -4,12 +4,13 @@
 
 #pragma once
 
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
+#include "Dialogs.h"
+
 // The completion dialog.
-class TForm3 : public QDialog {
+class TForm3 : public TModalForm {
     Q_OBJECT
 public:
     TForm3();
@@ -18,8 +19,6 @@ public:
     bool VisibleAtCreation() const { return false; }
     // Labels the dialog from the text slots, in the language they were last loaded in.
     void SetCaptions();
-    // Shows the dialog modally and returns when it closes.
-    void ShowModal();
 
     QLabel* Label1;
     QPushButton* Button1;
@@ -31,8 +30,6 @@ public:
 protected:
     // The label is sized to its text, however its caption was last set.
     void showEvent(QShowEvent* event) override;
-    // Only the return button and the frame's close box end a showing, not the Escape key.
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TForm3* Form3;

@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "Application.h"
@@ -57,11 +56,11 @@ TForm4::TForm4() {
     Button1->setGeometry(744, 560, 60, 25);
     Button1->setAttribute(Qt::WA_NoMousePropagation);
     Button1->raise();
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm4::Button1Click));
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(100);
-    Timer1->OnTimer = [this] { Timer1Timer(); };
+    Timer1->OnTimer = Guarded(this, &TForm4::Timer1Timer);
     Rtl::AddDeferredDraws(this);
 }
 
@@ -89,42 +88,35 @@ void TForm4::FormCreate() {
 }
 
 void TForm4::ShowModal() {
-    showingModally_ = true;
-    exec();
-    showingModally_ = false;
+    TModalForm::ShowModal();
     // Only now: the showing's own loop would free the window while exec() still runs on it.
     if (closed_) Application->Release(this);
 }
 
 void TForm4::Timer1Timer() {
-    Application->Guard([this] {
-        if (Busy != 0) return;
-        Busy = 1;
-        const FlowerPlace flower = PlaceFlower(CurrentSeconds());
-        StampFlower(flower.x, flower.y, flower.size);
-        // Not reached when drawing fails: Busy stays 1 and this window draws no more.
-        Busy = 0;
-    });
+    if (Busy != 0) return;
+    Busy = 1;
+    const FlowerPlace flower = PlaceFlower(CurrentSeconds());
+    StampFlower(flower.x, flower.y, flower.size);
+    // Not reached when drawing fails: Busy stays 1 and this window draws no more.
+    Busy = 0;
 }
 
-void TForm4::Button1Click() {
-    Application->Guard([this] { close(); });
-}
+void TForm4::Button1Click() { close(); }
 
-void TForm4::FormMouseMove() {
-    Application->Guard([this] { close(); });
-}
+void TForm4::FormMouseMove() { close(); }
 
 void TForm4::FormClose() {
     // A closed window is never shown again; its flowers would only cost time and memory.
     Timer1->SetEnabled(false);
     closed_ = true;
-    if (!showingModally_) Application->Release(this);
+    if (!ShowingModally()) Application->Release(this);
 }
 
-// The window made at start-up is never shown, yet ticks for the whole run; what the rest of the
-// program sees of its ticks is their draws from the generator and Busy, and those stay. A window
-// opened from the completion dialog is shown before its first tick, so it draws everything.
+// What the rest of the program sees of a tick is its draws from the generator and Busy; pixels
+// nobody can see are left out. An unseen window's timer sleeps, so such a tick comes only from a
+// direct call. A window opened from the completion dialog is shown before its first tick, so it
+// draws everything.
 void TForm4::StampFlower(int x, int y, int size) {
     if (!shown_) return;
     Stamps::StampFlower(Image1->Canvas(), Image2->GetPicture(), Image3->GetPicture(), x, y, size);
@@ -148,7 +140,7 @@ void TForm4::TakeDueDraws() {
 }
 
 void TForm4::mouseMoveEvent(QMouseEvent* event) {
-    FormMouseMove();
+    Application->Guard([this] { FormMouseMove(); });
     event->accept();
 }
 
@@ -169,12 +161,4 @@ void TForm4::showEvent(QShowEvent* event) {
         });
     }
     QDialog::showEvent(event);
-}
-
-void TForm4::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -4,16 +4,16 @@
 
 #pragma once
 
-#include <QDialog>
 #include <QPushButton>
 #include <cstdint>
 
+#include "Dialogs.h"
 #include "ImageControl.h"
 #include "Random.h"
 #include "Timer.h"
 
 // The celebration window.
-class TForm4 : public QDialog, private DeferredDraws {
+class TForm4 : public TModalForm, private DeferredDraws {
     Q_OBJECT
 public:
     TForm4();
@@ -22,7 +22,7 @@ public:
     void FormCreate();
     bool VisibleAtCreation() const { return false; }
     // Shows the window modally; once the player has closed it, the application releases it.
-    void ShowModal();
+    void ShowModal() override;
 
     TImage* Image1;  // the stage
     TImage* Image2;  // flower mask holder
@@ -44,15 +44,12 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;  // FormMouseMove
     void closeEvent(QCloseEvent* event) override;      // FormClose
-    // Only the button and the frame's close box close the window, not the Escape key.
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     // The draws of the ticks that came due while the timer slept.
     void TakeDueDraws() override;
 
-    bool showingModally_ = false;
     bool closed_ = false;
 
     // A window nobody has seen yet draws no pixels: its stage is tiled when it is first shown.

@@ -549,9 +549,10 @@ TEST_F(CelebrationWindowTest, FailedTickShowsOneBoxAndStopsTheFlowers) {
     form.FormCreate();
     form.show();
     int ticks = 0;
+    const auto tick = form.Timer1->OnTimer;
     form.Timer1->OnTimer = [&] {
         ++ticks;
-        form.Timer1Timer();
+        tick();
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Done(); }, 5000));
     const int ticksAtClose = ticks;

@@ -124,6 +124,8 @@ TEST_F(Lifecycle, ErrorsRaisedWhileABoxIsOpenAreShownAfterItInOrder) {
             if (box == nullptr) return false;
             texts << box->text();
             celebration.FormCreate();
+            // Shown: the timer of a window nobody sees sleeps and never ticks.
+            celebration.show();
             EXPECT_TRUE(QTest::qWaitFor([&] { return celebration.Attempts > 0; }, 3000));
             other.SetEnabled(true);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !other.Enabled(); }, 3000));
