@@ -17,20 +17,17 @@
 
 #include "Application.h"
 #include "Clock.h"
+#include "FlowerCases.h"
 #include "Form1.h"
 #include "Form4.h"
 #include "Random.h"
 #include "ReferenceRandom.h"
 #include "Stamps.h"
+#include "StillClock.h"
 #include "Texts.h"
 #include "WindowDriver.h"
 
 namespace {
-
-// A generator state whose next draw, taken as the tick takes x, gives drawnX at this second.
-uint64_t SeedDrawing(int seconds, int drawnX) {
-    return StateDrawingNext(seconds + 941, drawnX - 30);
-}
 
 // The clock the tick reads, with what the generator held when it was read.
 struct FakeClock {
@@ -44,12 +41,6 @@ struct FakeClock {
         if (OnRead) OnRead();
         return Seconds;
     }
-};
-
-// The clock a sleeping timer counts its ticks by, standing still unless a test moves it.
-struct StillClock {
-    static inline int64_t Now = 0;
-    static int64_t Read() { return Now; }
 };
 
 class CelebrationWindowTest : public testing::Test {
@@ -157,22 +148,14 @@ TEST_F(CelebrationWindowTest, ButtonReadsJapaneseCloseWhenJapaneseIsLoaded) {
     EXPECT_EQ(form.Button1->text(), QStringLiteral("終了"));
 }
 
-struct TickCase {
-    const char* name;
-    int seconds;
-    int drawnX;  // RandomBelow(s + 941) + 30
-    int x;       // after folding values past 600 back
-    int size;
-};
-
 class CelebrationTickTest : public CelebrationWindowTest,
-                            public testing::WithParamInterface<TickCase> {};
+                            public testing::WithParamInterface<FlowerCase> {};
 
 TEST_P(CelebrationTickTest, StampsTheSquareTheDrawsGive) {
-    const TickCase& c = GetParam();
+    const FlowerCase& c = GetParam();
     auto form = QuietWindow();
     const uint64_t seed = SeedDrawing(c.seconds, c.drawnX);
-    const int y = ReferenceValue(ReferenceStep(ReferenceStep(seed))) % 300;
+    const int y = SecondDrawY(seed);
     FakeClock::Seconds = c.seconds;
     Rtl::RandSeed = seed;
 
@@ -190,16 +173,8 @@ TEST_P(CelebrationTickTest, StampsTheSquareTheDrawsGive) {
     EXPECT_EQ(form->Busy, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Draws, CelebrationTickTest,
-                         testing::Values(TickCase{"SmallestAtLeftEdge", 0, 30, 30, 10},
-                                         TickCase{"Drawn600Stays", 0, 600, 600, 200},
-                                         TickCase{"Drawn601Folds", 0, 601, 201, 67},
-                                         TickCase{"HighestAtSecondZero", 0, 970, 570, 190},
-                                         TickCase{"LargestOnlyAtSecond59", 59, 1029, 629, 209},
-                                         TickCase{"FoldedAtSecond59", 59, 700, 300, 100}),
-                         [](const testing::TestParamInfo<TickCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Draws, CelebrationTickTest, testing::ValuesIn(FlowerCases),
+                         [](const auto& info) { return FlowerCaseName(info.param); });
 
 TEST_F(CelebrationWindowTest, FlowersPileUpAndAreNeverErased) {
     auto form = QuietWindow();
@@ -212,7 +187,7 @@ TEST_F(CelebrationWindowTest, FlowersPileUpAndAreNeverErased) {
     } ticks[] = {{1000, 600, 200}, {1029, 629, 209}, {630, 230, 76}};
     for (const auto& tick : ticks) {
         const uint64_t seed = SeedDrawing(59, tick.drawnX);
-        const int y = ReferenceValue(ReferenceStep(ReferenceStep(seed))) % 300;
+        const int y = SecondDrawY(seed);
         Rtl::RandSeed = seed;
         form->Timer1Timer();
         Stamps::StampFlower(expected, form->Image2->GetPicture(), form->Image3->GetPicture(),
@@ -383,7 +358,7 @@ TEST_F(CelebrationWindowTest, UnseenWindowTilesItsStageWhenFirstShown) {
     EXPECT_TRUE(form->Image1->Canvas().Image() == tiled);
 
     const uint64_t seed = SeedDrawing(0, 600);
-    const int y = ReferenceValue(ReferenceStep(ReferenceStep(seed))) % 300;
+    const int y = SecondDrawY(seed);
     Rtl::RandSeed = seed;
     form->Timer1Timer();
     Surface expected(820, 600);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
+#include "StillClock.h"
 #include "Timer.h"
 
 namespace {
@@ -69,12 +69,6 @@ TEST(Timer, StartWithoutASystemTimerThrowsTheToolkitsErrorAndStaysOff) {
     timer.SetEnabled(true);
     EXPECT_TRUE(timer.Enabled());
 }
-
-// A clock that stands still until a test moves it.
-struct StillClock {
-    static inline int64_t Now = 0;
-    static int64_t Read() { return Now; }
-};
 
 class SleepingTimer : public testing::Test {
 protected:
