@@ -153,12 +153,15 @@ void TForm4::showEvent(QShowEvent* event) {
     // Before the first frame, so that the window never shows a stage without its background.
     if (!shown_) {
         shown_ = true;
-        Application->Guard([this] {
-            if (tileWhenShown_) TileBackground();
-            // The ticks it slept through come first; from now on each one paints its flower.
-            TakeDueDraws();
-            Timer1->Wake();
-        });
+        // A window that was never created as the program creates it has nothing to catch up.
+        if (tileWhenShown_ || Timer1->Asleep()) {
+            Application->Guard([this] {
+                if (tileWhenShown_) TileBackground();
+                // The ticks it slept through come first; from now on each one paints its flower.
+                TakeDueDraws();
+                Timer1->Wake();
+            });
+        }
     }
     QDialog::showEvent(event);
 }
