@@ -4,8 +4,12 @@
 
 #include "Fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
+#include <QStringList>
 #include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -23,6 +27,20 @@ QFont FontOf(const QString& family, int pixels) {
 
 }  // namespace
 
+TFontConfigurationLoad::TFontConfigurationLoad() {
+    try {
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the toolkit sets fontconfig up itself when it needs it.
+    }
+}
+
+TFontConfigurationLoad::~TFontConfigurationLoad() { Wait(); }
+
+void TFontConfigurationLoad::Wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
 void InstallFontSubstitutes() {
     // IPA P Gothic has the metrics of MS P Gothic; without the mapping fontconfig picks DejaVu.
     QFont::insertSubstitution(PGothic, QStringLiteral("IPAPGothic"));
@@ -35,9 +53,13 @@ void WarnOfMissingFonts() {
         const char* name;
         const char* package;
     };
+    // Looked for among the installed families by name. QFontDatabase::hasFamily would first have
+    // fontconfig resolve each name as an alias, which costs every start-up about half a
+    // millisecond and finds nothing more: the names are the fonts' own.
+    const QStringList installed = QFontDatabase::families();
     for (const StandIn& font : {StandIn{"IPAPGothic", "IPA P Gothic", "fonts-ipafont-gothic"},
                                 StandIn{"IPAMincho", "IPA Mincho", "fonts-ipafont-mincho"}}) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(font.family))) continue;
+        if (installed.contains(QLatin1String(font.family), Qt::CaseInsensitive)) continue;
         std::fprintf(stderr,
                      "Sorimba: the font %s is not installed, so Japanese captions may show as "
                      "empty boxes; install the Debian package %s.\n",

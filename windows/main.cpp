@@ -8,9 +8,11 @@
 #include "Startup.h"
 
 int main(int argc, char** argv) {
+    TFontConfigurationLoad fontConfiguration;
     TDisplayCheck displayCheck(argv[0]);
     TApplication application(argc, argv);
     displayCheck.End();
+    fontConfiguration.Wait();
     WarnOfMissingFonts();
     return RunProgram(application, CreateWindows);
 }
