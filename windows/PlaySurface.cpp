@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <utility>
 
+#include "Accessibility.h"
 #include "BoardState.h"
 #include "Form1.h"
 #include "Rules.h"
@@ -82,7 +83,7 @@ public:
     // Runs from the event loop, as a click would: the action may open the completion dialog,
     // and a screen reader waiting for its answer must not wait for that dialog to close.
     void doAction(const QString& name) override {
-        if (name != pressAction() || surface_.isNull()) return;
+        if (name != pressAction() || surface_.isNull() || BlockedByModal(surface_)) return;
         QMetaObject::invokeMethod(
             surface_,
             [cell = cell_] {

@@ -7,6 +7,7 @@
 #include <QIcon>
 
 #include "AboutBox.h"
+#include "Accessibility.h"
 #include "Application.h"
 #include "Fonts.h"
 #include "Form1.h"
@@ -17,6 +18,7 @@
 
 void CreateWindows() {
     InstallFontSubstitutes();
+    InstallAccessibleControls();
     Application->SetTitle(QStringLiteral("Sorimba"));
     // Windows without an icon of their own, the about box and the error box, show the program's.
     Application->setWindowIcon(LoadIcon(Pictures::MainIcon));

@@ -15,12 +15,11 @@ import sys
 import pyatspi
 from gi.repository import GLib
 
-# Importing the play test for its player, and the shared helpers, must leave no bytecode behind
-# in the source tree.
+# Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from play_test import Player, descendants, showing  # noqa: E402
+from atspi import Player, descendants, showing  # noqa: E402
 from xsession import (Picture, Session, change_settings, check, click, run_checks,  # noqa: E402
                       wait_for)
 

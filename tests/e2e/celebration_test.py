@@ -11,7 +11,7 @@ brings the result back to 0, and moves over the board: the completion dialog ope
 present button opens the celebration window with the tiled photo and, soon after, flowers;
 moving into the strip below the stage closes it; the return button closes the dialog, and the
 next movement over the board opens it again. Shares the player and accessibility helpers of
-play_test.py and the X session helpers of tests/support; run under dbus-run-session with
+tests/support/atspi.py and the X session helpers of tests/support; run under dbus-run-session with
 Debian's /usr/bin/python3.
 """
 
@@ -22,11 +22,11 @@ import time
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "support")]
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 import pyatspi  # noqa: E402
 
-from play_test import Player, controls, descendants, extents, showing  # noqa: E402
+from atspi import Player, controls, descendants, extents, showing  # noqa: E402
 from xsession import (Failure, Picture, Session, cell_point, check, click,  # noqa: E402
                       geometry, move, run, run_checks, wait_for, wait_for_shot, window_named,
                       windows_named)

@@ -27,11 +27,11 @@ import time
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "support")]
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 import pyatspi  # noqa: E402
 
-from play_test import controls, find_app, text_of, top_window  # noqa: E402
+from atspi import controls, find_app, text_of, top_window  # noqa: E402
 from weston import DECORATION, Weston  # noqa: E402
 from xsession import (SURFACE, Failure, Picture, Session, cell_point, check,  # noqa: E402
                       expected_board, run_checks, stop_program, wait_for, wait_for_shot,

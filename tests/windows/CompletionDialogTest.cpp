@@ -276,10 +276,12 @@ TEST_F(CompletionDialogTest, TwoHundredCelebrationsLeaveOnlyTheStartUpWindowTick
     EXPECT_EQ(Form4, savedForm4_);
 }
 
-// An assistive technology can press the dialog's present button while a celebration is open over
-// it: the second window opens inside the first one's showing. Both tick until each is closed, and
-// the first, closed while the second still runs, outlives its own showing.
+// A second celebration opened by the present button's handler while one is open over the dialog
+// (an assistive tool's press cannot do it: the dialog is blocked) opens inside the first one's
+// showing. Both tick until each is closed, and the first, closed while the second still runs,
+// outlives its own showing.
 TEST_F(CompletionDialogTest, TwoCelebrationsOpenAtOnceTickUntilEachIsClosed) {
+    bool pressUnderCelebrationOpenedNothing = false;
     QPointer<TForm4> first;
     QPointer<TForm4> second;
     QImage firstStage, secondStage;
@@ -296,14 +298,20 @@ TEST_F(CompletionDialogTest, TwoCelebrationsOpenAtOnceTickUntilEachIsClosed) {
             auto* form = qobject_cast<TForm4*>(modal);
             if (form == nullptr) return false;
             first = form;
+            // No input reaches the dialog under the celebration, from an assistive tool either:
+            // only the program itself can open a second window over the first.
             QAccessibleInterface* present = QAccessible::queryAccessibleInterface(dialog_->Button1);
             present->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QMetaObject::invokeMethod(
+                dialog_.get(), [this] { dialog_->Button1Click(); }, Qt::QueuedConnection);
             return true;
         })
         .Then([&](QWidget* modal) {
             auto* form = qobject_cast<TForm4*>(modal);
             if (form == nullptr || form == first) return false;
             if (!watching.isValid()) {
+                // The start-up window, the first and the second: the press made none.
+                pressUnderCelebrationOpenedNothing = LiveCelebrations().size() == 3;
                 second = form;
                 form4NamedSecond = Form4 == form;
                 firstStage = first->Image1->Canvas().Image();
@@ -330,6 +338,7 @@ TEST_F(CompletionDialogTest, TwoCelebrationsOpenAtOnceTickUntilEachIsClosed) {
     ASSERT_TRUE(steps.Done());
     EXPECT_TRUE(steps.Unexpected().isEmpty()) << steps.Unexpected().join(", ").toStdString();
 
+    EXPECT_TRUE(pressUnderCelebrationOpenedNothing);
     EXPECT_TRUE(form4NamedSecond);
     EXPECT_TRUE(bothTicked);
     EXPECT_TRUE(firstAliveAfterClose);
