@@ -29,7 +29,6 @@ bool settling = false;
 }  // namespace
 
 int32_t random(int32_t n) {
-    SettleDeferredDraws();
     if (n == 0) return 0;
     return NextValue() % n;
 }

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // Takes draws on a schedule that nothing can watch (a window never shown, ticking), so that it
-// need not wake the program to take them: it is asked for the draws that have come due just
-// before anyone else draws, the first moment they could make a difference.
+// need not wake the program to take them: it is asked for the draws that have come due before
+// each event the program handles, where a ticking timer's own event would have taken them, and
+// never between two draws of one handler.
 class DeferredDraws {
 public:
     virtual void TakeDueDraws() = 0;
@@ -28,7 +29,7 @@ int32_t random(int32_t n);
 
 void AddDeferredDraws(DeferredDraws* taker);
 void RemoveDeferredDraws(DeferredDraws* taker);
-// Lets every deferred taker take what has come due; random() does this first.
+// Lets every deferred taker take what has come due; the windows do this before each event.
 void SettleDeferredDraws();
 // Moves the generator on as `count` draws would, for a taker with no use for the values.
 void Skip(uint64_t count);

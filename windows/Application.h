@@ -5,10 +5,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <deque>
 #include <exception>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The application object: owns every window it creates, including those made during play, and
@@ -75,14 +78,30 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // A modal showing ends in two steps: its window hides, and its nested loop returns once the
+    // events already queued have been handled. The player's input among them belongs to what
+    // comes after the showing, so it waits for it: while the innermost showing running is
+    // ending, input for any window is held back, then handed on once, in the order it came,
+    // when that showing has returned. A showing tells of itself by the number ShowingStarts
+    // gives it.
+    int ShowingStarts();
+    void ShowingEnds(int showing);
+    void ShowingReturned(int showing);
+
 private:
     void Forget(QWidget* form);
+    bool HoldBack(QObject* receiver, QEvent* event);
 
     QString title_;
     std::vector<QWidget*> owned_;
     std::deque<QString> waitingErrors_;
     bool showingError_ = false;
     int errorBoxesShown_ = 0;
+    // The loop level of each event being handled, innermost last.
+    std::vector<int> handling_;
+    // The modal showings running, innermost last: whether each is ending.
+    std::vector<bool> showings_;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> heldBack_;
 };
 
 extern TApplication* Application;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "AboutBox.h"
+#include "Accessibility.h"
 #include "Application.h"
 #include "Captions.h"
 #include "Cp932.h"
@@ -197,8 +198,8 @@ void TForm1::Image3MouseUp() { ReleaseRule(BoardState, *this); }
 // the check the next pointer movement over the board makes: a board cleared this way opens the
 // completion dialog as well.
 void TForm1::Image3CellClick(int cell) {
-    // While another window is shown modally the main window takes no input, from a reader either.
-    if (QApplication::activeModalWidget() != nullptr) return;
+    // Asked for before a dialog opened, the press still finds the window blocked when it runs.
+    if (BlockedByModal(this)) return;
     Application->Guard([&] {
         PressCell(BoardState, cell, MouseButton::Left, *this);
         Image3->CellsMayHaveChanged();

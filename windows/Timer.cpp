@@ -5,19 +5,55 @@
 #include "Timer.h"
 
 #include <QTimerEvent>
+#include <algorithm>
+#include <vector>
 
 #include "Clock.h"
 
+namespace {
+
+std::vector<TTimer*>& Sleepers() {
+    static std::vector<TTimer*> sleepers;
+    return sleepers;
+}
+
+// Whether the program is inside a handler of an event from its loop, or waiting for one.
+bool handlerRunning = false;
+
+}  // namespace
+
 TTimer::TTimer(QObject* parent) : QObject(parent) {}
+
+TTimer::~TTimer() { std::erase(Sleepers(), this); }
+
+void TTimer::HandlerRuns(bool running) {
+    if (running == handlerRunning) return;
+    // The time so far counts as what it was.
+    for (TTimer* timer : Sleepers()) timer->SettleSleep();
+    handlerRunning = running;
+    if (!running) {
+        for (TTimer* timer : Sleepers()) timer->HandlerDone();
+    }
+}
+
+void TTimer::HandlerDone() {
+    if (!tickedInHandler_) return;
+    tickedInHandler_ = false;
+    // The tick came when the handler was done; the next one is a period after it, or, while the
+    // handler still left time for it, where it was due.
+    nextDue_ += interval_;
+    if (nextDue_ <= countedTo_) nextDue_ = countedTo_ + interval_;
+}
 
 void TTimer::SetInterval(int milliseconds) {
     if (milliseconds == interval_) return;
-    if (asleep_) {
-        SettleSleep();
-        // Counted from now, as a running timer's is.
-        sleptSince_ = MonotonicMilliseconds();
-    }
+    if (asleep_) SettleSleep();
     interval_ = milliseconds;
+    // Counted from now, as a running timer's is.
+    if (asleep_) {
+        nextDue_ = countedTo_ + interval_;
+        tickedInHandler_ = false;
+    }
     if (id_ != 0) {
         // A running timer picks up the new period at once, counted from now.
         Stop();
@@ -29,7 +65,7 @@ void TTimer::SetEnabled(bool enabled) {
     if (enabled == Enabled()) return;
     if (asleep_) {
         SettleSleep();
-        asleep_ = false;
+        LeaveSleep();
         return;
     }
     if (enabled) {
@@ -66,32 +102,55 @@ void TTimer::timerEvent(QTimerEvent* event) {
 void TTimer::Sleep() {
     if (id_ == 0) return;
     Stop();
-    asleep_ = true;
-    sleptSince_ = MonotonicMilliseconds();
+    FallAsleep();
 }
 
 void TTimer::Wake() {
     if (!asleep_) return;
     SettleSleep();
-    asleep_ = false;
+    LeaveSleep();
     Start();
 }
 
+void TTimer::FallAsleep() {
+    asleep_ = true;
+    tickedInHandler_ = false;
+    countedTo_ = MonotonicMilliseconds();
+    nextDue_ = countedTo_ + interval_;
+    Sleepers().push_back(this);
+}
+
+void TTimer::LeaveSleep() {
+    asleep_ = false;
+    tickedInHandler_ = false;
+    std::erase(Sleepers(), this);
+}
+
 void TTimer::SettleSleep() {
+    if (!asleep_) return;
     const int64_t now = MonotonicMilliseconds();
-    // A zero period never fires; a clock that went back counts nothing.
-    if (interval_ > 0 && now > sleptSince_) {
-        const int64_t due = (now - sleptSince_) / interval_;
-        pending_ += due;
-        // What is left of a part-way period still counts towards the next tick.
-        sleptSince_ += due * interval_;
-    } else {
-        sleptSince_ = now;
+    // A zero period never fires; a clock that went back counts nothing, and from there on.
+    if (interval_ <= 0 || now < countedTo_) {
+        countedTo_ = now;
+        nextDue_ = now + std::max(interval_, 0);
+        return;
     }
+    countedTo_ = now;
+    if (now < nextDue_) return;
+    if (handlerRunning) {
+        // A tick due while a handler runs waits for it and comes once, however long it runs.
+        if (!tickedInHandler_) ++pending_;
+        tickedInHandler_ = true;
+        return;
+    }
+    const int64_t due = (now - nextDue_) / interval_ + 1;
+    pending_ += due;
+    // What is left of a part-way period still counts towards the next tick.
+    nextDue_ += due * interval_;
 }
 
 int64_t TTimer::TakeDueTicks() {
-    if (asleep_) SettleSleep();
+    SettleSleep();
     const int64_t due = pending_;
     pending_ = 0;
     return due;

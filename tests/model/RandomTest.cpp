@@ -124,16 +124,22 @@ private:
 
 }  // namespace
 
-TEST_F(Generator, DrawsOwedByADeferredTakerComeBeforeTheNextDraw) {
+TEST_F(Generator, DrawsOwedByADeferredTakerAreTakenWhenSettledAndOnlyThen) {
     OwedDraws taker(2);
-    // The third value from the start: the taker's two come first.
-    EXPECT_EQ(Rtl::random(Largest), 1915668986);
+    // A draw of its own never lets a taker in: between two draws of one handler nothing comes.
+    EXPECT_EQ(Rtl::random(Largest), 1410184549);
+    EXPECT_EQ(taker.asked, 0);
+    Rtl::SettleDeferredDraws();
     EXPECT_EQ(taker.asked, 1);
+    // The taker's two came before this, the fourth value from the start.
+    const int32_t fourth = ReferenceValue(ReferenceStep(Rtl::RandSeed));
+    EXPECT_EQ(Rtl::random(Largest), fourth);
+    EXPECT_EQ(DrawsBetween(Rtl::RandStart, Rtl::RandSeed), 1 + 2 + 1);
     taker.Owe(5);
-    EXPECT_EQ(RandomBelow(0), 0) << "a zero bound draws nothing of its own";
-    EXPECT_EQ(DrawsBetween(Rtl::RandStart, Rtl::RandSeed), 3 + 5);
-    EXPECT_EQ(Rtl::random(Largest), ReferenceValue(ReferenceStep(Rtl::RandSeed)))
-        << "nothing more is owed, so the next value is the next one";
+    Rtl::SettleDeferredDraws();
+    EXPECT_EQ(DrawsBetween(Rtl::RandStart, Rtl::RandSeed), 4 + 5);
+    Rtl::SettleDeferredDraws();
+    EXPECT_EQ(DrawsBetween(Rtl::RandStart, Rtl::RandSeed), 4 + 5) << "nothing more is owed";
 }
 
 TEST_F(Generator, SkippingMovesOnExactlyAsDrawing) {
@@ -153,5 +159,6 @@ TEST_F(Generator, ATakerDrawingThroughRandomIsNotAskedAgainMeanwhile) {
 
 TEST_F(Generator, ARemovedTakerIsNoLongerAsked) {
     { OwedDraws taker(4); }
+    Rtl::SettleDeferredDraws();
     EXPECT_EQ(Rtl::random(Largest), 1410184549);
 }

@@ -39,8 +39,13 @@ QtMessageHandler DefaultHandler = nullptr;
 
 // Presses far outside a window are the point here, and Qt Test warns about every one of them;
 // the offscreen platform says at every context menu what it cannot do for one.
+// A showing asked for while it still runs is refused by the toolkit with this warning: the
+// input that asked for it is lost.
+int RecursiveShowings = 0;
+
 void QuietAboutExpectedWarnings(QtMsgType type, const QMessageLogContext& context,
                                 const QString& message) {
+    if (message.contains(QStringLiteral("Recursive call detected"))) ++RecursiveShowings;
     if (type == QtWarningMsg &&
         (message.contains(QStringLiteral("occurs outside target window")) ||
          message.startsWith(QStringLiteral("This plugin does not support")))) {
@@ -89,6 +94,11 @@ int main(int argc, char** argv) {
             monkey.TraceTo(trace);
         }
         sound = monkey.Run(events) && monkey.Close();
+        if (RecursiveShowings > 0) {
+            std::printf("monkey: %d showings were asked for while they still ran\n",
+                        RecursiveShowings);
+            sound = false;
+        }
         std::printf("monkey: seed %llu, %s; %.1f s\n", static_cast<unsigned long long>(seed),
                     monkey.Summary().c_str(), static_cast<double>(clock.elapsed()) / 1000.0);
         if (trace != nullptr) std::fclose(trace);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
@@ -28,6 +29,12 @@
 #include "WindowDriver.h"
 
 namespace {
+
+// An event handed out by the loop, as input or a timer is: the moment sleeping timers catch up.
+void AnEventComes() {
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+}
 
 // The clock the tick reads, with what the generator held when it was read.
 struct FakeClock {
@@ -278,9 +285,9 @@ TEST_F(CelebrationWindowTest, UnseenWindowTicksLikeAShownOneWithoutWritingPixels
 }
 
 // The window the program makes at start-up is never shown: its timer stays enabled but sleeps,
-// so it never wakes the program, and the two draws of every tick that came due are taken just
-// before the next draw anyone else takes.
-TEST_F(CelebrationWindowTest, StartUpWindowSleepsAndItsTicksDrawBeforeTheNextDraw) {
+// so it never wakes the program, and the two draws of every tick that came due are taken before
+// the next event the program handles.
+TEST_F(CelebrationWindowTest, StartUpWindowSleepsAndItsTicksDrawBeforeTheNextEvent) {
     TForm4* startUp = StartUpWindow();
     ASSERT_NE(startUp, nullptr);
     EXPECT_TRUE(startUp->Timer1->Enabled());
@@ -290,6 +297,7 @@ TEST_F(CelebrationWindowTest, StartUpWindowSleepsAndItsTicksDrawBeforeTheNextDra
 
     const uint64_t before = Rtl::RandSeed;
     StillClock::Now += 350;
+    AnEventComes();
     RandomBelow(7);
     // Its ticks run on from start-up, so 350 ms bring three of them or four.
     const int draws = DrawsBetween(before, Rtl::RandSeed);
@@ -307,12 +315,14 @@ TEST_F(CelebrationWindowTest, UnseenWindowTakesTheDrawsOfItsDueTicks) {
     ASSERT_TRUE(form->Timer1->Asleep());
 
     StillClock::Now += 350;
+    AnEventComes();
     RandomBelow(7);
     EXPECT_EQ(DrawsBetween(start, Rtl::RandSeed), 2 * 3 + 1);
 
     form->Busy = 1;
     StillClock::Now += 500;
     const uint64_t busy = Rtl::RandSeed;
+    AnEventComes();
     RandomBelow(7);
     EXPECT_EQ(DrawsBetween(busy, Rtl::RandSeed), 1) << "a busy window's ticks draw nothing";
     form->Busy = 0;
@@ -322,8 +332,48 @@ TEST_F(CelebrationWindowTest, UnseenWindowTakesTheDrawsOfItsDueTicks) {
     const uint64_t last = Rtl::RandSeed;
     form.reset();
     EXPECT_EQ(DrawsBetween(last, Rtl::RandSeed), 2 * 2) << "ticks due when the window goes";
+    StillClock::Now += 500;
+    AnEventComes();
     RandomBelow(7);
     EXPECT_EQ(DrawsBetween(last, Rtl::RandSeed), 2 * 2 + 1) << "a window gone draws no more";
+}
+
+// A tick that comes due while a handler runs waits for the next event, as a system timer's
+// does: the two draws of a restart's random removal come back to back, with nothing between
+// them, however the clock moves.
+TEST_F(CelebrationWindowTest, ATickDueWhileAHandlerRunsWaitsForTheNextEvent) {
+    ASSERT_TRUE(StartUpWindow()->Timer1->Asleep());
+    ASSERT_EQ(BoardState.RandomRemoval, 1);
+    // Every reading finds the clock 60 ms on: a reading between the two draws would find a
+    // tick due.
+    SetMillisecondsSource([] { return StillClock::Now += 60; });
+    // Asked for its draws whenever anyone else's may come.
+    struct Watcher : DeferredDraws {
+        int asked = 0;
+        void TakeDueDraws() override { ++asked; }
+    } watcher;
+    Rtl::AddDeferredDraws(&watcher);
+    uint64_t atRelease = 0;
+    uint64_t afterRestart = 0;
+    int askedAtRelease = 0;
+    int askedAfterRestart = 0;
+    // Connected after the window's own handler, this runs when the restart is done.
+    const auto released = QObject::connect(Form1->Button1, &QAbstractButton::released, [&] {
+        atRelease = Rtl::RandSeed;
+        askedAtRelease = watcher.asked;
+    });
+    const auto clicked = QObject::connect(Form1->Button1, &QAbstractButton::clicked, [&] {
+        afterRestart = Rtl::RandSeed;
+        askedAfterRestart = watcher.asked;
+    });
+    Click(Form1->Button1);
+    QObject::disconnect(released);
+    QObject::disconnect(clicked);
+    Rtl::RemoveDeferredDraws(&watcher);
+    EXPECT_EQ(DrawsBetween(atRelease, afterRestart), 2);
+    EXPECT_EQ(askedAfterRestart, askedAtRelease) << "nobody may draw between the two";
+    AnEventComes();
+    EXPECT_GT(DrawsBetween(afterRestart, Rtl::RandSeed), 0) << "the tick comes with the next event";
 }
 
 // Shown, a window takes the ticks it slept through first and then ticks on a system timer, each

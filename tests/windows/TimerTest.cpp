@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 #include <stdexcept>
 #include <string>
@@ -180,5 +182,76 @@ INSTANTIATE_TEST_SUITE_P(
         SleepCase{"AClockGoingBackCountsNothing",
                   {{S::Advance, -500}, {S::Take, 0}, {S::Advance, 100}, {S::Take, 1}}}),
     [](const testing::TestParamInfo<SleepCase>& info) { return info.param.name; });
+
+// What the program does while the timer sleeps, in order, and the ticks it has counted then.
+struct LoopStep {
+    enum Kind { Wait, Handle, Take } kind;
+    int64_t value;  // milliseconds waited, or a handler ran; the ticks expected for Take
+};
+
+struct LoopCase {
+    std::string name;
+    std::vector<LoopStep> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const LoopCase& c) { return out << c.name; }
+
+// An event whose handler takes as long as the test says, by the still clock.
+class SlowHandler : public QObject {
+public:
+    int64_t runs = 0;
+
+protected:
+    bool event(QEvent*) override {
+        StillClock::Now += runs;
+        return true;
+    }
+};
+
+class SleepingTimerInTheLoop : public SleepingTimer,
+                               public testing::WithParamInterface<LoopCase> {};
+
+// A system timer fires once for each period the program waited, and once for the time a
+// handler ran, however long: its event waits for the handler.
+TEST_P(SleepingTimerInTheLoop, CountsTheTicksASystemTimerWouldHaveFired) {
+    TTimer timer;
+    timer.SetInterval(100);
+    timer.SetEnabled(true);
+    timer.Sleep();
+    SlowHandler handler;
+    for (const LoopStep& step : GetParam().steps) {
+        switch (step.kind) {
+            case LoopStep::Wait:
+                StillClock::Now += step.value;
+                break;
+            case LoopStep::Handle: {
+                handler.runs = step.value;
+                QEvent event(QEvent::User);
+                QCoreApplication::sendEvent(&handler, &event);
+                break;
+            }
+            case LoopStep::Take:
+                EXPECT_EQ(timer.TakeDueTicks(), step.value) << "at " << StillClock::Now - 1'000'000;
+                break;
+        }
+    }
+}
+
+using L = LoopStep;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SleepingTimerInTheLoop,
+    testing::Values(
+        LoopCase{"WaitingASecondBringsTen", {{L::Wait, 1000}, {L::Take, 10}}},
+        LoopCase{"ASecondInOneHandlerBringsOne", {{L::Handle, 1000}, {L::Take, 1}}},
+        LoopCase{"AHandlerDoneBeforeTheTickBringsNone", {{L::Handle, 50}, {L::Take, 0}}},
+        LoopCase{"TwoLongHandlersBringOneEach",
+                 {{L::Handle, 1000}, {L::Handle, 1000}, {L::Take, 2}}},
+        LoopCase{"AfterALongHandlerThePeriodCountsFromItsEnd",
+                 {{L::Handle, 1000}, {L::Wait, 99}, {L::Take, 1}, {L::Wait, 1}, {L::Take, 1}}},
+        LoopCase{"AShortHandlerKeepsThePhase",
+                 {{L::Wait, 90}, {L::Handle, 20}, {L::Take, 1}, {L::Wait, 90}, {L::Take, 1}}},
+        LoopCase{"WaitingThenAHandler",
+                 {{L::Wait, 250}, {L::Handle, 1000}, {L::Wait, 250}, {L::Take, 2 + 1 + 2}}}),
+    [](const testing::TestParamInfo<LoopCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -13,7 +13,18 @@
 
 namespace {
 int TestsStarted = 0;
+QtMessageHandler DefaultHandler = nullptr;
+
+// The toolkit refuses a modal showing asked for while it still runs, and says only this: the
+// input that asked for it is lost, which no test may let pass.
+void FailOnRefusedShowings(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (message.contains(QStringLiteral("Recursive call detected"))) {
+        ADD_FAILURE() << "the toolkit refused a showing: " << message.toStdString();
+    }
+    DefaultHandler(type, context, message);
 }
+}  // namespace
 
 void StartedProgram::SetUp() {
     if (++TestsStarted > 1) {
@@ -30,6 +41,7 @@ int main(int argc, char** argv) {
     // Set before the application exists: test discovery runs this binary too, often with no
     // display at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    DefaultHandler = qInstallMessageHandler(FailOnRefusedShowings);
     // On the heap: a test may end the program by deleting the application object.
     new TApplication(argc, argv);
     if (!GTEST_FLAG_GET(list_tests)) CreateWindows();
