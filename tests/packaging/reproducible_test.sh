@@ -131,9 +131,9 @@ else
   status=1
 fi
 
-# Every mode in the package: the members of its control and data archives, and the headers of
-# the archive that holds them, which dpkg-deb writes as 100644.
-if python3 - "$deb_a" <<'EOF'
+# Every mode in the package built under umask 002: the members of its control and data archives,
+# and the headers of the archive that holds them, which dpkg-deb writes as 100644.
+if python3 - "$deb_b" <<'EOF'
 import io, stat, sys, tarfile
 data = open(sys.argv[1], "rb").read()
 pos, modes, wrong = 8, 0, []
