@@ -69,7 +69,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
 # Qt falls back to X11 (XWayland) without it, so it is recommended rather than required.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The modes in the package are its own, not the builder's umask: the files in the control
+# archive 0644, the folders cmake --install makes 0755 (cmake/Reproducible.cmake), and the
+# package's own member headers as dpkg-deb writes them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebMemberHeaders.cmake)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 # Every file time in the package is SOURCE_DATE_EPOCH (cmake/Reproducible.cmake): cpack reads it

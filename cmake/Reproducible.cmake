@@ -42,6 +42,11 @@ message(STATUS "Time stamps from SOURCE_DATE_EPOCH ${SORIMBA_SOURCE_DATE_EPOCH}"
 set(SORIMBA_SOURCE_DATE_EPOCH_FILE ${PROJECT_BINARY_DIR}/source-date-epoch.txt)
 file(CONFIGURE OUTPUT ${SORIMBA_SOURCE_DATE_EPOCH_FILE} CONTENT "${SORIMBA_SOURCE_DATE_EPOCH}\n")
 
+# Modes: the files install() puts down have modes of their own (0644, 0755 for the program), but
+# the folders it makes for them would take theirs from the umask of whoever installs or packages.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # Paths: the compiler writes the source folder as . and the build folder as build, in the debug
 # information, in __FILE__ and wherever else it would name them. The build folder comes last: it
 # wins where it lies inside the source folder.

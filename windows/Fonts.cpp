@@ -6,8 +6,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QFontDatabase>
-#include <QStringList>
 #include <cstdio>
 #include <system_error>
 
@@ -47,19 +45,39 @@ void InstallFontSubstitutes() {
     QFont::insertSubstitution(Mincho, QStringLiteral("IPAMincho"));
 }
 
+namespace {
+
+// Asked of fontconfig itself: a font has a family name in each language its makers gave, and
+// the toolkit lists only the one that suits the desktop's language (IPA Pゴシック under a
+// Japanese locale), so a list of its names would have to know them all. A family pattern
+// matches any of them, and the search runs over the set fontconfig has already loaded.
+bool FamilyInstalled(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return true;  // nothing to ask with: no word rather than a false one
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = wanted == nullptr ? nullptr : FcFontList(nullptr, pattern, wanted);
+    const bool found = fonts == nullptr || fonts->nfont > 0;
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (wanted != nullptr) FcObjectSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+}  // namespace
+
 void WarnOfMissingFonts() {
     struct StandIn {
         const char* family;
         const char* name;
         const char* package;
     };
-    // Looked for among the installed families by name. QFontDatabase::hasFamily would first have
-    // fontconfig resolve each name as an alias, which costs every start-up about half a
-    // millisecond and finds nothing more: the names are the fonts' own.
-    const QStringList installed = QFontDatabase::families();
+    // By the fonts' own names: QFontDatabase::hasFamily would first have fontconfig resolve each
+    // name as an alias, which costs every start-up about half a millisecond and finds nothing
+    // more.
     for (const StandIn& font : {StandIn{"IPAPGothic", "IPA P Gothic", "fonts-ipafont-gothic"},
                                 StandIn{"IPAMincho", "IPA Mincho", "fonts-ipafont-mincho"}}) {
-        if (installed.contains(QLatin1String(font.family), Qt::CaseInsensitive)) continue;
+        if (FamilyInstalled(font.family)) continue;
         std::fprintf(stderr,
                      "Sorimba: the font %s is not installed, so Japanese captions may show as "
                      "empty boxes; install the Debian package %s.\n",

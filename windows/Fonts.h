@@ -31,7 +31,7 @@ private:
 
 // One line on stderr for each stand-in font that is not installed, naming the Debian package
 // that brings it: without them every Japanese caption is drawn as empty boxes. The program runs
-// on regardless. Needs the application object.
+// on regardless. Asks fontconfig, so it is quickest once TFontConfigurationLoad is done.
 void WarnOfMissingFonts();
 
 // "ＭＳ Ｐゴシック" and "ＭＳ 明朝" at a character height in pixels.

@@ -7,12 +7,15 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "Application.h"
 #include "Captions.h"
 #include "Clock.h"
 #include "Fonts.h"
 #include "Form1.h"
+#include "Placement.h"
 #include "Random.h"
 #include "Rules.h"
 #include "Stamps.h"
@@ -88,9 +91,26 @@ void TForm4::FormCreate() {
 }
 
 void TForm4::ShowModal() {
+    // On a small or scaled laptop screen the window and its frame can be taller than the screen.
+    // Kept on it by its top-left corner alone, the button and the strip below the stage, the two
+    // ways a child knows to close it, would lie below the bottom edge.
+    ShrinkToFit(RoomOnScreen(this));
     TModalForm::ShowModal();
     // Only now: the showing's own loop would free the window while exec() still runs on it.
     if (closed_) Application->Release(this);
+}
+
+void TForm4::ShrinkToFit(QSize room) {
+    const double scale = std::min({1.0, static_cast<double>(room.width()) / width(),
+                                   static_cast<double>(room.height()) / height()});
+    if (scale >= 1.0 || scale <= 0.0) return;
+    Image1->Shrink(scale);
+    const QRect button = Button1->geometry();
+    Button1->setGeometry(Shrunk(button.x(), scale), Shrunk(button.y(), scale),
+                         Shrunk(button.width(), scale), Shrunk(button.height(), scale));
+    setFont(PGothicFont(std::max(1, static_cast<int>(std::lround(font().pixelSize() * scale)))));
+    // What the stage leaves uncovered stays the window's own background, the strip included.
+    resize(Shrunk(width(), scale), Shrunk(height(), scale));
 }
 
 void TForm4::Timer1Timer() {

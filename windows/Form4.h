@@ -21,8 +21,14 @@ public:
 
     void FormCreate();
     bool VisibleAtCreation() const { return false; }
-    // Shows the window modally; once the player has closed it, the application releases it.
+    // Shows the window modally, shrunk to fit the screen where it does not; once the player has
+    // closed it, the application releases it.
     void ShowModal() override;
+    // A window larger than the room its screen has for it is shown whole, shrunk to fit: the
+    // stage, the button, its caption and the strip below the stage by one scale, the stage's
+    // pixels picked whole. The stage keeps its 820 x 600 pixels; only the showing is smaller.
+    // A window that fits is left as it is.
+    void ShrinkToFit(QSize room);
 
     TImage* Image1;  // the stage
     TImage* Image2;  // flower mask holder

@@ -47,6 +47,19 @@ QMargins ExpectedFrameOf(const QWidget* window) {
     return FrameOf(MainWindow);
 }
 
+// The area's logical size is its device size divided by the ratio and rounded, so at a ratio such
+// as 1.5 it may claim half a logical pixel that the screen does not have: only the device pixels
+// it surely has count.
+long SureDevicePixels(int area, double ratio) {
+    const bool whole = ratio == std::floor(ratio);
+    return whole ? std::lround(area * ratio) : static_cast<long>(std::ceil((area - 0.5) * ratio));
+}
+
+QScreen* ScreenOf(QWidget* window) {
+    QScreen* screen = QGuiApplication::screenAt(window->pos());
+    return screen != nullptr ? screen : window->screen();
+}
+
 // A window whose frame offers maximising although its size is fixed (Qt's own title bars on
 // Wayland do): a compositor may insist that a maximised window fills the size it gives, and ends
 // the program when it does not. So the fixed size is let go the moment maximising is asked for,
@@ -143,14 +156,27 @@ void KeepWindowsReachable(QWidget* mainWindow) {
     new TWindowKeeper(mainWindow);
 }
 
+int FitLength(int area, double devicePixelRatio) {
+    const long deviceArea = SureDevicePixels(area, devicePixelRatio);
+    // The toolkit rounds a logical length to the nearest device pixel.
+    int length = static_cast<int>(std::floor(deviceArea / devicePixelRatio));
+    while (length > 0 && std::lround(length * devicePixelRatio) > deviceArea) --length;
+    return std::max(0, length);
+}
+
+QSize RoomOnScreen(QWidget* window) {
+    QScreen* screen = ScreenOf(window);
+    if (screen == nullptr) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QRect area = screen->availableGeometry();
+    const double ratio = screen->devicePixelRatio();
+    const QMargins frame = ExpectedFrameOf(window);
+    return {FitLength(area.width(), ratio) - frame.left() - frame.right(),
+            FitLength(area.height(), ratio) - frame.top() - frame.bottom()};
+}
+
 int FitStart(int start, int length, int area, double devicePixelRatio) {
-    // The area's logical size is its device size divided by the ratio and rounded, so at a ratio
-    // such as 1.5 it may claim half a logical pixel that the screen does not have: only the
-    // device pixels it surely has count.
     const double ratio = devicePixelRatio;
-    const bool whole = ratio == std::floor(ratio);
-    const long deviceArea =
-        whole ? std::lround(area * ratio) : static_cast<long>(std::ceil((area - 0.5) * ratio));
+    const long deviceArea = SureDevicePixels(area, ratio);
     const long deviceLength = std::lround(length * ratio);
     // The toolkit rounds a logical position to the nearest device pixel.
     int last = static_cast<int>(std::floor((deviceArea - deviceLength) / ratio));
@@ -160,8 +186,7 @@ int FitStart(int start, int length, int area, double devicePixelRatio) {
 
 void KeepOnScreen(QWidget* window) {
     if (OnWayland()) return;
-    QScreen* screen = QGuiApplication::screenAt(window->pos());
-    if (screen == nullptr) screen = window->screen();
+    QScreen* screen = ScreenOf(window);
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();
     const QSize outer = window->size().grownBy(ExpectedFrameOf(window));

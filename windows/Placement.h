@@ -19,6 +19,15 @@ void KeepWindowsReachable(QWidget* mainWindow);
 // it is. For a window that is shown, or about to be.
 void KeepOnScreen(QWidget* window);
 
+// The largest client size whose frame lies inside the available area of the screen the window
+// will show on, in whole device pixels: a window no larger is placed by KeepOnScreen wholly
+// inside that area. For a window that is shown, or about to be.
+QSize RoomOnScreen(QWidget* window);
+
+// Along one axis: the longest window, in logical pixels, whose device pixels lie inside an area
+// of `area` logical pixels at the device pixel ratio.
+int FitLength(int area, double devicePixelRatio);
+
 // Along one axis: the start (relative to the area's start) of a window of the given length that
 // wants to start at `start`, in an area of `area` logical pixels, so that its device pixels lie
 // inside the area's device pixels at the device pixel ratio. A window longer than the area

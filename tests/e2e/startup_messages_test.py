@@ -9,7 +9,8 @@
 No display it can open: one line on stderr that says so and how to run it on one, exit code 1
 within 5 seconds, no abort and none of the toolkit's own lines. A missing stand-in font: one line
 naming the Debian package that brings it, and the program starts all the same (on the offscreen
-platform, with a fontconfig set-up that shows only some fonts).
+platform, with a fontconfig set-up that shows only some fonts); no such line where the fonts are
+there, in the locales of Japanese desktops as in C.
 """
 
 import argparse
@@ -24,6 +25,11 @@ NO_DISPLAY = "no display could be opened"
 TOOLKIT_LINES = ("qt.qpa", "platform plugin", "Reinstalling", "wl_display", "could not connect")
 GOTHIC = ("IPAPGothic", "fonts-ipafont-gothic")
 MINCHO = ("IPAMincho", "fonts-ipafont-mincho")
+# The desktops the game is written for, where the toolkit lists the fonts by their Japanese
+# names, and one whose case rules differ from English (its upper-case "i" is "İ"), each with the
+# character map it has when it is generated.
+LOCALES = (("C", "ANSI_X3.4-1968"), ("ja_JP.UTF-8", "UTF-8"), ("ja_JP.SJIS", "SHIFT_JIS"),
+           ("tr_TR.UTF-8", "UTF-8"))
 
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
@@ -103,6 +109,21 @@ def fonts_shown(folder, families):
     return config
 
 
+def in_locale(name, **settings):
+    """An environment in this locale, with these settings."""
+    return environment(remove=[k for k in os.environ if k.startswith("LC_") or k == "LANGUAGE"],
+                       LANG=name, **settings)
+
+
+def check_locale(name, charmap):
+    """Where a locale is not generated, glibc quietly falls back to C and a run in it would
+    prove nothing."""
+    got = subprocess.run(["locale", "charmap"], env=in_locale(name), capture_output=True,
+                         text=True, check=True).stdout.strip()
+    check(got == charmap, "the locale %s is generated, with the character map %s (%s); "
+          "scripts/install-deps.sh --tests generates it" % (name, charmap, got))
+
+
 def warns_of_fonts(program, name, env, missing):
     process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
     # The warnings come before the first window; a program that started runs on until closed.
@@ -138,15 +159,22 @@ def main():
                               "a Wayland session without Qt's Wayland plugin",
                               environment(WAYLAND_DISPLAY="wayland-0", XDG_SESSION_TYPE="wayland",
                                           XDG_RUNTIME_DIR=runtime))
-        for name, shown, missing in (("both stand-in fonts hidden", (), (GOTHIC, MINCHO)),
-                                     ("IPA Mincho hidden", (GOTHIC[0],), (MINCHO,)),
-                                     ("IPA P Gothic hidden", (MINCHO[0],), (GOTHIC,))):
-            config = fonts_shown(os.path.join(runtime, name.replace(" ", "-")), shown)
-            warns_of_fonts(program, name, environment(
-                QT_QPA_PLATFORM="offscreen", FONTCONFIG_FILE=config,
-                XDG_RUNTIME_DIR=runtime), missing)
-        warns_of_fonts(program, "every font there",
-                       environment(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime), ())
+        # The fonts are found by any of their names, whatever the locale, and still missed
+        # where they are not there; one of the two hidden is told apart in one locale.
+        cases = [(locale, name, shown, missing) for locale in LOCALES
+                 for name, shown, missing in (("both stand-in fonts hidden", (), (GOTHIC, MINCHO)),
+                                              ("every font there", None, ()))]
+        cases += [(LOCALES[0], "IPA Mincho hidden", (GOTHIC[0],), (MINCHO,)),
+                  (LOCALES[0], "IPA P Gothic hidden", (MINCHO[0],), (GOTHIC,))]
+        for locale, charmap in LOCALES:
+            check_locale(locale, charmap)
+        for (locale, _), name, shown, missing in cases:
+            settings = {"QT_QPA_PLATFORM": "offscreen", "XDG_RUNTIME_DIR": runtime}
+            if shown is not None:
+                settings["FONTCONFIG_FILE"] = fonts_shown(
+                    os.path.join(runtime, name.replace(" ", "-")), shown)
+            warns_of_fonts(program, "%s, %s" % (locale, name), in_locale(locale, **settings),
+                           missing)
     except Failure as failure:
         print("FAIL", failure, flush=True)
         return 1

@@ -12,6 +12,11 @@ modally, carries _NET_WM_STATE_MODAL; none of them asks for a minimise box (_MOT
 the about box asks for no maximise box either and has equal minimum and maximum sizes
 (WM_NORMAL_HINTS), while the settings, completion and celebration windows stay sizeable. The
 frames, as openbox draws them, stand at the positions the layouts give; the about box is centred.
+
+On a 1280 x 720 screen the celebration window opens with its frame wholly on the screen and
+closes when the pointer moves into the strip below its stage: as laid out at scale factor 1,
+where it fits, and at 1.25, where the window and its frame are taller than the screen, shrunk
+whole to fit.
 """
 
 import os
@@ -24,11 +29,13 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from xsession import (SCREEN, SETTINGS, Session, check, clear_board,  # noqa: E402
-                      click, geometry, move, run, run_checks, start_program, stop_program,
-                      wait_for, window_named, windows_named)
+from xsession import (SCREEN, SETTINGS, Session, cell_point, check,  # noqa: E402
+                      clear_board, clearing_order, click, geometry, move, run, run_checks,
+                      screenshot, start_program, stop_program, wait_for, window_named,
+                      windows_named)
 
 ABOUT = "バージョン情報"
+SMALL_SCREEN = (1280, 720)
 
 # _MOTIF_WM_HINTS: its flags say which of the next fields count.
 MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 0x1, 0x2
@@ -183,5 +190,93 @@ def play(args):
             stop_program(wm)
 
 
+def celebrate_on_a_small_screen(args, scale):
+    """The celebration on the 1280 x 720 screen at a scale factor: left as it is where it fits,
+    else shrunk whole; either way its frame on the screen, and closed by its strip."""
+    def device(x, y):
+        return [str(int(x * scale + scale / 2)), str(int(y * scale + scale / 2))]
+
+    def press(window, x, y):
+        run("xdotool", "mousemove", "--sync", "--window", window, *device(x, y), "click", "1")
+
+    name = "small-screen-at-%g" % scale
+    with Session(screen=SMALL_SCREEN, out_dir=args.out):
+        wm = start_openbox()
+        program = start_program(
+            [args.program], QT_SCALE_FACTOR=str(scale),
+            leave_out=("QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                       "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI"))
+        try:
+            main = wait_for("the main window", lambda: window_named("Sorimba"))
+            # Random mode off and a restart: all 100 numbers, a board that can be cleared.
+            press(main, 10, 40)
+            settings = wait_for("the settings dialog", lambda: window_named(SETTINGS))
+            press(settings, 10, 68)
+            press(settings, 25, 108)
+            wait_for("the settings dialog to close", lambda: not windows_named(SETTINGS))
+            press(main, 248 + 28, 12)
+            commands = []
+            for number in clearing_order(range(1, 101)):
+                commands += ["mousemove", "--window", main, *device(*cell_point(number - 1)),
+                             "click", "1"]
+            run("xdotool", *commands)
+            run("xdotool", "mousemove", "--sync", "--window", main, *device(150, 150))
+            run("xdotool", "mousemove", "--sync", "--window", main, *device(151, 151))
+            completion = wait_for("the completion dialog", lambda: next(
+                (w for w in windows_named("Sorimba") if w != main), None))
+            press(completion, 88 + 60, 72 + 12)
+            celebration = wait_for("the celebration window", lambda: next(
+                (w for w in windows_named("Sorimba") if w not in (main, completion)), None))
+
+            left, top, width, height = frame(celebration)
+            x, y, w, h = geometry(celebration)
+            fits = (round(800 * scale) + width - w <= SMALL_SCREEN[0]
+                    and round(620 * scale) + height - h <= SMALL_SCREEN[1])
+            check(left >= 0 and top >= 0 and left + width <= SMALL_SCREEN[0]
+                  and top + height <= SMALL_SCREEN[1],
+                  "at scale %g the celebration window's frame %s lies wholly on the %d x %d "
+                  "screen" % (scale, (left, top, width, height), *SMALL_SCREEN))
+            if fits:
+                check((w, h) == (round(800 * scale), round(620 * scale)),
+                      "where it fits as laid out its client area is 800 x 620 (%d x %d device "
+                      "pixels)" % (w, h))
+            else:
+                check(h < round(620 * scale) and abs(w * 620 - h * 800) <= 800 * scale,
+                      "where it does not fit it is shrunk whole, keeping its shape: %d x %d "
+                      "device pixels" % (w, h))
+            time.sleep(0.5)
+            run("import", "-window", "root", os.path.join(args.out, name + "-desktop.png"))
+            # The strip below the stage, rows 600 to 619 of 620 as laid out: all of it the
+            # window's own background.
+            shot = screenshot(celebration, os.path.join(args.out, name + "-celebration.png"))
+            strip_top = h * 601 // 620
+            colours = {shot.at(sx, sy) for sy in range(strip_top, h) for sx in range(w)}
+            check(len(colours) == 1, "the strip below the stage, device rows %d to %d, is shown "
+                  "in one colour (%s)" % (strip_top, h - 1,
+                                          ", ".join("%06x" % c for c in sorted(colours)[:4])))
+            run("xdotool", "mousemove", "--sync", "--window", celebration,
+                str(w // 2), str(h * 610 // 620))
+            wait_for("the celebration window to close",
+                     lambda: celebration not in windows_named("Sorimba"))
+            check(True, "moving the pointer into the strip closes it")
+            press(completion, 250 + 25, 10)
+            wait_for("the completion dialog to close",
+                     lambda: completion not in windows_named("Sorimba"))
+            press(main, 318 + 6, 12)
+            code = program.wait(timeout=30)
+            check(code == 0, "closing ends the program with exit code 0 (%d)" % code)
+        finally:
+            stop_program(program)
+            stop_program(wm)
+
+
+def play_everything(args):
+    play(args)
+    # At scale 1 the window and openbox's frame fit the screen; at 1.25, as on many small
+    # laptops, the screen is 576 logical pixels high.
+    for scale in (1, 1.25):
+        celebrate_on_a_small_screen(args, scale)
+
+
 if __name__ == "__main__":
-    sys.exit(run_checks(play, "checked under openbox"))
+    sys.exit(run_checks(play_everything, "checked under openbox"))

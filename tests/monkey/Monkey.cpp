@@ -635,6 +635,13 @@ void Monkey::DriveCompletion(TForm3* form) {
 
 void Monkey::DriveCelebration(TForm4* form) {
     ++celebrationsShown_;
+    // The stage's visible part and the strip below it, as the window shows them: shrunk where
+    // the screen has no room for the whole window.
+    const QRect stage = form->Image1->geometry() & form->rect();
+    const QRect strip(0, stage.bottom() + 1, form->width(), form->height() - stage.bottom() - 1);
+    const auto within = [this](const QRect& r) {
+        return QPoint(r.left() + Below(r.width()), r.top() + Below(r.height()));
+    };
     const int actions = 1 + Below(12);
     for (int i = 0; i < actions && form->isVisible() && !Failed(); ++i) {
         const int r = Below(12);
@@ -646,12 +653,12 @@ void Monkey::DriveCelebration(TForm4* form) {
         } else if (r < 6) {
             TickSomeCelebration();
         } else if (r < 8) {
-            const QPoint at(Below(800), Below(600));
+            const QPoint at = within(stage);
             Mouse(form, at, Action::Move, Qt::NoButton);
             Done("celebration: move over the stage to " + Where(at));
             if (!form->isVisible()) Fail("moving over the stage closed the celebration window");
         } else if (r < 9) {
-            const QPoint at(Below(800), Below(600));
+            const QPoint at = within(stage);
             const Qt::MouseButton button = AnyButton();
             Mouse(form, at, Action::Click, button);
             Done(std::string("celebration: click ") + ButtonName(button) + " on the stage");
@@ -659,7 +666,7 @@ void Monkey::DriveCelebration(TForm4* form) {
             ClickControl(form->Button1);
             Done("celebration: close button");
         } else if (r < 11) {
-            const QPoint at(Below(800), 600 + Below(20));
+            const QPoint at = within(strip);
             Mouse(form, at, Action::Move, Qt::NoButton);
             Done("celebration: move into the strip below the stage at " + Where(at));
             if (form->isVisible()) Fail("moving below the stage left the celebration open");

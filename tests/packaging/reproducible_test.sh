@@ -5,9 +5,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Two builds of the same sources, in folders of different names and lengths, one after the other,
-# the second from files of another time and in another time zone, give the same program and the
-# same Debian package, byte for byte. Neither names the folders it was built in, and every
-# time stamp in the package is the last commit's time. Where they differ, diffoscope says how.
+# the second from files of another time, in another time zone and under another umask (002, with
+# its sources group-writable as a checkout under it leaves them), give the same program and the
+# same Debian package, byte for byte. Neither names the folders it was built in, every time stamp
+# in the package is the last commit's time, and every mode in it is the package's own: 0755 for
+# folders and the program, 0644 for every other file. Where they differ, diffoscope says how.
 #
 # Only the game and the package are built, twice, from scratch and without a compiler cache, which
 # could hand the second build the first one's objects.
@@ -35,30 +37,32 @@ copy_sources() {
   [ -f "$1/CMakeLists.txt" ] || fail "copying the sources to $1"
 }
 
-build() {  # folder
-  local dir=$1 start
+build() {  # folder umask
+  local dir=$1 mask=$2 start
   start=$(date +%s)
   # No SOURCE_DATE_EPOCH: the build takes it from the last commit, which git finds through
   # GIT_DIR since the copy has no repository of its own.
   env -u SOURCE_DATE_EPOCH -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER \
       -u CMAKE_BUILD_PARALLEL_LEVEL GIT_DIR="$git_dir" bash -c '
     set -e
+    umask "$4"
     cmake -S "$1/src" -B "$1/build" -DCMAKE_BUILD_TYPE="$2" -DSORIMBA_HOMEPAGE="$3" \
           -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$1/configure.log" 2>&1
     cmake --build "$1/build" -j 2 --target sorimba sorimba_package_documents >"$1/build.log" 2>&1
-    cd "$1/build" && cpack -G DEB -B "$1/package" >"$1/cpack.log" 2>&1' _ "$dir" "$build_type" "$home" ||
+    cd "$1/build" && cpack -G DEB -B "$1/package" >"$1/cpack.log" 2>&1' _ "$dir" "$build_type" "$home" "$mask" ||
     { tail -n 30 "$dir"/*.log; fail "building in $dir"; }
-  echo "built $dir in $(( $(date +%s) - start )) s"
+  echo "built $dir under umask $mask in $(( $(date +%s) - start )) s"
 }
 
 first=$work/a
 second=$work/second-build-in-a-longer-folder
 copy_sources "$first/src"
-build "$first"
+build "$first" 022
 # The second copy is made after the first build, its files dated a day later still.
 copy_sources "$second/src"
 find "$second/src" -exec touch -h -d '+1 day' {} +
-TZ=Asia/Tokyo build "$second"
+chmod -R g+w "$second/src"
+TZ=Asia/Tokyo build "$second" 002
 
 program=build/windows/sorimba
 deb_a=$(echo "$first"/package/*.deb)
@@ -124,6 +128,40 @@ then
   echo "ok   every time stamp in the package is the last commit's, $(TZ=UTC date -d "@$epoch")"
 else
   echo "FAIL time stamps in the package other than the last commit's"
+  status=1
+fi
+
+# Every mode in the package built under umask 002: the members of its control and data archives,
+# and the headers of the archive that holds them, which dpkg-deb writes as 100644.
+if python3 - "$deb_b" <<'EOF'
+import io, stat, sys, tarfile
+data = open(sys.argv[1], "rb").read()
+pos, modes, wrong = 8, 0, []
+while pos < len(data):
+    header = data[pos:pos + 60]
+    name, mode, size = header[:16].decode().strip(), header[40:48].decode().strip(), int(header[48:58])
+    body = data[pos + 60:pos + 60 + size]
+    pos += 60 + size + size % 2
+    modes += 1
+    if mode != "100644":
+        wrong.append((name, mode))
+    if name.startswith(("control.tar", "data.tar")):
+        with tarfile.open(fileobj=io.BytesIO(body)) as archive:
+            for member in archive.getmembers():
+                modes += 1
+                program = member.name.lstrip("./").startswith("usr/bin/")
+                want = 0o755 if member.isdir() or program else 0o644
+                if stat.S_IMODE(member.mode) != want or not (member.isdir() or member.isfile()):
+                    wrong.append((name + ":" + member.name, oct(member.mode)))
+print("%d modes in the package, %d not the package's own" % (modes, len(wrong)))
+for entry, mode in wrong[:10]:
+    print("  %s: %s" % (entry, mode))
+sys.exit(1 if wrong or modes < 20 else 0)
+EOF
+then
+  echo "ok   every folder and the program 0755, every other file 0644, every member header 100644"
+else
+  echo "FAIL modes in the package that are not its own"
   status=1
 fi
 

@@ -33,7 +33,8 @@
 
 namespace {
 
-// Where each window's frame was when it showed, by name.
+// Where each window's frame was when it showed, by name; for the celebration window also its
+// client area, the part of its button inside that area, and the strip below its stage.
 std::map<std::string, QRect> Shown;
 // Each window, by name, while it showed: did it belong to the main window, so that the window
 // manager keeps it above the window it blocks?
@@ -114,8 +115,17 @@ TEST(Screen, EveryWindowOpensWhereThePlayerCanReachAllOfIt) {
             auto* celebration = qobject_cast<TForm4*>(modal);
             if (celebration == nullptr) return false;
             Note(celebration, "celebration");
+            const QRect client(QPoint(0, 0), celebration->size());
+            const auto onScreen = [&](const QRect& r) {
+                return r.translated(celebration->mapToGlobal(QPoint(0, 0)));
+            };
+            const QRect strip(0, celebration->Image1->geometry().bottom() + 1, client.width(),
+                              client.height() - celebration->Image1->geometry().bottom() - 1);
+            Shown["celebration client"] = onScreen(client);
+            Shown["celebration button"] = onScreen(celebration->Button1->geometry() & client);
+            Shown["celebration strip"] = onScreen(strip);
             const QPointer<TForm4> watched(celebration);
-            MoveTo(celebration, QPoint(400, 610));
+            MoveTo(celebration, strip.center());
             closedByStrip = watched == nullptr || !watched->isVisible();
             if (!closedByStrip) celebration->close();
             return true;
@@ -131,7 +141,7 @@ TEST(Screen, EveryWindowOpensWhereThePlayerCanReachAllOfIt) {
 
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
-    ASSERT_EQ(Shown.size(), 5u);
+    ASSERT_EQ(Owned.size(), 5u);
     for (const auto& [name, owned] : Owned) EXPECT_TRUE(owned) << name << " is not transient";
     EXPECT_EQ(Form1->windowHandle()->transientParent(), nullptr);
 
@@ -155,6 +165,28 @@ TEST(Screen, EveryWindowOpensWhereThePlayerCanReachAllOfIt) {
     ExpectReachable("celebration window", Shown["celebration"]);
     ExpectPlacedFrom("celebration window", Shown["celebration"], QPoint(192, 113));
     EXPECT_TRUE(closedByStrip) << "moving into the strip below the stage closes the celebration";
+    // Where the window fits as laid out it is left as it is; where it does not, it is shrunk
+    // whole, its shape kept, and its button and strip, the child's ways to close it, are on the
+    // screen.
+    const QRect client = Shown["celebration client"];
+    const QRect frame = Shown["celebration"];
+    const QSize framed = QSize(800, 620) + (frame.size() - client.size());
+    const double ratio = Form1->devicePixelRatio();
+    if (framed.width() <= FitLength(area.width(), ratio) &&
+        framed.height() <= FitLength(area.height(), ratio)) {
+        EXPECT_EQ(client.size(), QSize(800, 620)) << "a celebration window that fits is not shrunk";
+    } else {
+        EXPECT_LT(client.width(), 800);
+        EXPECT_LE(std::abs(client.width() * 620 - client.height() * 800), 800)
+            << "shrunk to " << client.width() << " x " << client.height() << ", not in shape";
+    }
+    for (const char* part : {"celebration button", "celebration strip"}) {
+        SCOPED_TRACE(part);
+        const QRect shown = Shown[part];
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(area.contains(shown)) << shown.left() << ", " << shown.top() << " to "
+                                          << shown.right() << ", " << shown.bottom();
+    }
     ExpectReachable("about box", Shown["about box"]);
     ExpectReachable("magnified main window", zoomed);
 
@@ -202,6 +234,32 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"AtOneAndAHalfRoundedAreaWidth", 192, 800, 853, 1.5, 52},
                     FitCase{"AtOneAndAHalfFitsWhereItIs", 50, 400, 683, 1.5, 50}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// Along one axis, the longest window an area holds in whole device pixels: all of it at a whole
+// ratio; at a fractional one, only the device pixels the rounded logical length surely has.
+struct LengthCase {
+    const char* name;
+    int area;
+    double ratio;
+    int expected;
+};
+
+class FitLengthTest : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(FitLengthTest, GivesTheLength) {
+    const LengthCase& c = GetParam();
+    EXPECT_EQ(FitLength(c.area, c.ratio), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitLengthTest,
+    testing::Values(LengthCase{"TheWholeArea", 600, 1.0, 600},
+                    LengthCase{"AtTwiceTheWholeArea", 341, 2.0, 341},
+                    // 728 device rows at 1.25 claim 582 logical ones, which would need 727.5.
+                    LengthCase{"AtOneAndAQuarterRoundedArea", 582, 1.25, 581},
+                    LengthCase{"AtOneAndAHalfRoundedArea", 683, 1.5, 682},
+                    LengthCase{"NoArea", 0, 1.5, 0}),
+    [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
