@@ -86,8 +86,6 @@ void TForm3::ShowModal() {
     }
     for (QPushButton* button : {Button1, Button2}) button->setFocusPolicy(Qt::StrongFocus);
     Button1->setFocus(Qt::TabFocusReason);
-    // The focused button shows its focus frame from the start, as after a Tab.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     TModalForm::ShowModal();
     // The next showing may be the pointer's: nothing focused, nothing that Tab reaches.
     for (QPushButton* button : {Button1, Button2}) {
@@ -110,6 +108,9 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm3::showEvent(QShowEvent* event) {
+    // The focused button shows its focus frame from the start, as after a Tab. Showing a window
+    // forgets how its focus last moved, so this cannot be said any earlier.
+    if (ReachedByKeyboard) setAttribute(Qt::WA_KeyboardFocusChange);
     Label1->adjustSize();
     TModalForm::showEvent(event);
 }

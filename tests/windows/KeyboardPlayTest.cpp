@@ -277,6 +277,7 @@ TEST_F(KeyboardPlay, ABoardFinishedByKeyboardIsCelebratedAndLeftByKeyboard) {
             if (modal != Form3 || QApplication::focusWidget() == nullptr) return false;
             expect(Aimed() == NoCell, "the aim showed under the dialog");
             expect(QApplication::focusWidget() == Form3->Button1, "present not in the focus");
+            expect(Form3->testAttribute(Qt::WA_KeyboardFocusChange), "no focus frame on present");
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
             return true;
         })
