@@ -31,7 +31,7 @@ sys.path[:0] = [HERE, os.path.join(HERE, "..", "support")]
 
 import pyatspi  # noqa: E402
 
-from play_test import controls, find_app, text_of, top_window  # noqa: E402
+from play_test import controls, descendants, find_app, text_of, top_window  # noqa: E402
 from weston import DECORATION, Weston  # noqa: E402
 from xsession import (SURFACE, Failure, Picture, Session, cell_point, check,  # noqa: E402
                       expected_board, run_checks, stop_program, wait_for, wait_for_shot,
@@ -238,6 +238,34 @@ def play(args, pictures):
             game.close()
 
 
+def keyboard(args):
+    """The three numbers by keyboard alone: weston passes its X window's keys to the window it
+    gave the focus, the main window, shown last."""
+    with Session(out_dir=args.out, accessibility=True), Weston("x11") as weston:
+        pyatspi.Registry.getDesktop(0)
+        game = Program(weston, args.program, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                       QT_ACCESSIBILITY="1")
+        try:
+            app = wait_for("the program on the accessibility bus",
+                           lambda: find_app(os.path.basename(args.program)))
+            check(wait_for("the result box", lambda: result(app)) == "0",
+                  "the result box reads \"0\"")
+            subprocess.run(["xdotool", "windowfocus", "--sync", weston.x_window], check=True)
+            subprocess.run(["xdotool", "key", "7", "Return", "1", "0", "0", "Return", "5", "0",
+                            "Return"], check=True)
+            check(wait_for("the result 57", lambda: result(app) == "57"),
+                  "on Wayland, typing 7 Enter 1 0 0 Enter 5 0 Enter shows \"57\"")
+            frame = top_window(app, MAIN)
+            table = next(n for n in descendants(frame) if n.getRoleName() == "table")
+            taken = [k for k in range(100) if table.getChildAtIndex(k).name == "取った"]
+            check(taken == [0, 6, 49, 99], "the cells of 7, 50 and 100 are taken (%s)" % taken)
+            weston.screenshot(os.path.join(args.out, "wayland-keyboard.png"))
+            check(game.alive() and "Protocol error" not in game.stderr(),
+                  "the program runs on without a protocol error")
+        finally:
+            game.close()
+
+
 def main(args):
     pictures = {name: Picture(os.path.join(args.pictures, name + ".bmp")).rows()
                 for name in ("board", "markmask", "mark")}
@@ -247,6 +275,7 @@ def main(args):
         os.environ["XDG_RUNTIME_DIR"] = runtime
         pixels(args, pictures)
     play(args, pictures)
+    keyboard(args)
 
 
 if __name__ == "__main__":
