@@ -239,13 +239,15 @@ void TPlaySurface::SetAimedCell(int cell) {
 
 QRect TPlaySurface::AimFrame(int cell) {
     // The board's lines are one picture pixel wide, BoardState.Scale pixels here; the cell with
-    // the lines around it is a square of CellSize + Scale from one pixel left of and above its
-    // pressable square.
+    // the lines around it is a square of CellSize + Scale from one line left of and above its
+    // pressable square. Each ring is two lines thick: the dark one over the lines and the cell's
+    // edge, the light one outside.
     const int line = BoardState.Scale;
     const int left = BoardState.BoardLeft + BoardState.CellSize * (cell % BoardSide) - line;
     const int top = BoardState.BoardTop + BoardState.CellSize * (cell / BoardSide) - line;
     const int lined = BoardState.CellSize + line;
-    return QRect(left, top, lined, lined).adjusted(-2 * line, -2 * line, 2 * line, 2 * line);
+    const int ring = 2 * line;
+    return QRect(left, top, lined, lined).adjusted(-ring, -ring, ring, ring);
 }
 
 namespace {
@@ -266,9 +268,10 @@ void TPlaySurface::paintEvent(QPaintEvent* event) {
     const QRect frame = AimFrame(aimed_);
     if (!event->rect().intersects(frame)) return;
     // Whole pixels at the board's own scale: at any screen scale the rings stay as sharp as the
-    // board's lines. White stands out on the green cells, black on the white lines.
-    const int line = BoardState.Scale;
+    // board's lines. White stands out on the green cells and the brown border, black on the
+    // white lines.
+    const int ring = 2 * BoardState.Scale;
     QPainter painter(this);
-    FillRing(painter, frame, 2 * line, Qt::white);
-    FillRing(painter, frame.adjusted(2 * line, 2 * line, -2 * line, -2 * line), 2 * line, Qt::black);
+    FillRing(painter, frame, ring, Qt::white);
+    FillRing(painter, frame.adjusted(ring, ring, -ring, -ring), ring, Qt::black);
 }

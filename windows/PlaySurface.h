@@ -34,8 +34,8 @@ public:
     // own pixels again, and a mark stamped under it lands in the surface as always.
     void SetAimedCell(int cell);
     int AimedCell() const { return aimed_; }
-    // Where the frame of a cell lies, in the control's pixels: a light ring outside the lines
-    // around the cell and a dark one over them, each as thick as a line of the board at its
+    // Where the frame of a cell lies, in the control's pixels: a dark ring over the lines
+    // around the cell and a light one just outside, each two board lines thick at the board's
     // present scale.
     static QRect AimFrame(int cell);
 
