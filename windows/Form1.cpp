@@ -145,6 +145,8 @@ TForm1::TForm1() {
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm1::Button3Click));
     connect(Button4, &QPushButton::clicked, this, Guarded(this, &TForm1::Button4Click));
 
+    KeyboardPlay = new TKeyboardPlay(this, Image3, [this](int cell) { KeyboardTake(cell); });
+
     // The scroll range follows the visible controls wherever they move or grow.
     for (QObject* child : client_->children()) {
         if (child->isWidgetType() && child != Image3) child->installEventFilter(this);
@@ -208,12 +210,28 @@ void TForm1::Image3CellClick(int cell) {
     Application->Guard([this] { Image3MouseMove(); });
 }
 
+// The same press and release as a screen reader's, each guarded; a board cleared from the
+// keyboard is finished from it, so the completion dialog's buttons take the focus this time.
+void TForm1::KeyboardTake(int cell) {
+    Application->Guard([&] {
+        PressCell(BoardState, cell, MouseButton::Left, *this);
+        Image3->CellsMayHaveChanged();
+    });
+    Application->Guard([this] { Image3MouseUp(); });
+    Form3->ReachedByKeyboard = true;
+    Application->Guard([this] { Image3MouseMove(); });
+    Form3->ReachedByKeyboard = false;
+}
+
 void TForm1::Button1Click() {
+    KeyboardPlay->Hide();
     Restart(BoardState, ShowCount, *this);
     Image3->CellsMayHaveChanged();
 }
 
 void TForm1::Button2Click() {
+    // Before the layout changes: the aim's frame is found where the board lies now.
+    KeyboardPlay->Hide();
     // The play surface is resized before the window, so that the window takes the size whose
     // client area, inside the scroll bars that the new content needs, is the new client size.
     if (BoardState.Scale < 2) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "ImageControl.h"
+#include "KeyboardPlay.h"
 #include "PlaySurface.h"
 #include "Rules.h"
 #include "Settings.h"
@@ -39,6 +40,7 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
+    TKeyboardPlay* KeyboardPlay = nullptr;
 
     // Two of the player's settings, kept here where the main window reads them; only the
     // writer Settings() hands out changes them.
@@ -58,6 +60,8 @@ public:
     void Image3MouseUp();
     // A screen reader's press on a cell of the board.
     void Image3CellClick(int cell);
+    // Enter or Space on the cell the keyboard aims at.
+    void KeyboardTake(int cell);
     void Button1Click();
     void Button2Click();
     void Button3Click();

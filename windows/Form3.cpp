@@ -79,7 +79,38 @@ void TForm3::Button1Click() {
 
 void TForm3::Button2Click() { close(); }
 
+void TForm3::ShowModal() {
+    if (!ReachedByKeyboard) {
+        TModalForm::ShowModal();
+        return;
+    }
+    for (QPushButton* button : {Button1, Button2}) button->setFocusPolicy(Qt::StrongFocus);
+    Button1->setFocus(Qt::TabFocusReason);
+    TModalForm::ShowModal();
+    // The next showing may be the pointer's: nothing focused, nothing that Tab reaches.
+    for (QPushButton* button : {Button1, Button2}) {
+        button->clearFocus();
+        button->setFocusPolicy(Qt::ClickFocus);
+    }
+    setAttribute(Qt::WA_KeyboardFocusChange, false);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // A held Enter that finished the board repeats into this dialog: only a fresh press counts.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && ReachedByKeyboard && button != nullptr) {
+        event->accept();
+        if (!event->isAutoRepeat()) button->click();
+        return;
+    }
+    TModalForm::keyPressEvent(event);
+}
+
 void TForm3::showEvent(QShowEvent* event) {
+    // The focused button shows its focus frame from the start, as after a Tab. Showing a window
+    // forgets how its focus last moved, so this cannot be said any earlier.
+    if (ReachedByKeyboard) setAttribute(Qt::WA_KeyboardFocusChange);
     Label1->adjustSize();
     TModalForm::showEvent(event);
 }

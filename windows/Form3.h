@@ -24,10 +24,17 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
+    // Set while the board is finished from the keyboard: that showing puts the present button
+    // in the focus, lets Tab reach both buttons and Enter press the focused one. Any other
+    // showing leaves them to the pointer.
+    bool ReachedByKeyboard = false;
+    void ShowModal() override;
+
     void Button1Click();
     void Button2Click();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     // The label is sized to its text, however its caption was last set.
     void showEvent(QShowEvent* event) override;
 };

@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <utility>
 
@@ -56,6 +58,11 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state;
         if (surface_.isNull() || !surface_->isVisible()) state.invisible = true;
+        // The keyboard's aim is where a reader's attention belongs.
+        if (!surface_.isNull() && surface_->AimedCell() == cell_) {
+            state.focusable = true;
+            state.focused = true;
+        }
         return state;
     }
 
@@ -117,6 +124,10 @@ public:
     }
 
     int childCount() const override { return CellCount; }
+    QAccessibleInterface* focusChild() const override {
+        const int aimed = static_cast<TPlaySurface*>(widget())->AimedCell();
+        return aimed == NoCell ? nullptr : child(aimed);
+    }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= CellCount) return nullptr;
         if (cellIds_[index] == 0) {
@@ -204,4 +215,64 @@ void TPlaySurface::CellsMayHaveChanged() {
         QAccessibleEvent event(table->child(cell), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void TPlaySurface::SetAimedCell(int cell) {
+    if (cell < 0 || cell >= CellCount) cell = NoCell;
+    if (cell == aimed_) return;
+    const int before = aimed_;
+    aimed_ = cell;
+    if (before != NoCell) update(AimFrame(before));
+    if (cell != NoCell) update(AimFrame(cell));
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    if (before != NoCell) {
+        QAccessible::State focus;
+        focus.focused = true;
+        QAccessibleStateChangeEvent left(table->child(before), focus);
+        QAccessible::updateAccessibility(&left);
+    }
+    if (cell != NoCell) {
+        QAccessibleEvent focus(table->child(cell), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+QRect TPlaySurface::AimFrame(int cell) {
+    // The board's lines are one picture pixel wide, BoardState.Scale pixels here; the cell with
+    // the lines around it is a square of CellSize + Scale from one line left of and above its
+    // pressable square. Each ring is two lines thick: the dark one over the lines and the cell's
+    // edge, the light one outside.
+    const int line = BoardState.Scale;
+    const int left = BoardState.BoardLeft + BoardState.CellSize * (cell % BoardSide) - line;
+    const int top = BoardState.BoardTop + BoardState.CellSize * (cell / BoardSide) - line;
+    const int lined = BoardState.CellSize + line;
+    const int ring = 2 * line;
+    return QRect(left, top, lined, lined).adjusted(-ring, -ring, ring, ring);
+}
+
+namespace {
+
+void FillRing(QPainter& painter, const QRect& outer, int thickness, const QColor& colour) {
+    const QRect inner = outer.adjusted(thickness, thickness, -thickness, -thickness);
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), thickness), colour);
+    painter.fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), thickness), colour);
+    painter.fillRect(QRect(outer.left(), inner.top(), thickness, inner.height()), colour);
+    painter.fillRect(QRect(inner.right() + 1, inner.top(), thickness, inner.height()), colour);
+}
+
+}  // namespace
+
+void TPlaySurface::paintEvent(QPaintEvent* event) {
+    TImage::paintEvent(event);
+    if (aimed_ == NoCell) return;
+    const QRect frame = AimFrame(aimed_);
+    if (!event->rect().intersects(frame)) return;
+    // Whole pixels at the board's own scale: at any screen scale the rings stay as sharp as the
+    // board's lines. White stands out on the green cells and the brown border, black on the
+    // white lines.
+    const int ring = 2 * BoardState.Scale;
+    QPainter painter(this);
+    FillRing(painter, frame, ring, Qt::white);
+    FillRing(painter, frame.adjusted(ring, ring, -ring, -ring), ring, Qt::black);
 }

@@ -4,11 +4,13 @@
 
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <array>
 
 #include "BoardState.h"
 #include "ImageControl.h"
+#include "Rules.h"
 
 // The main window's play surface: the image control the board is drawn on. Screen readers and
 // other assistive tools see it as a table of the board's 10 × 10 cells, row by row, so that a
@@ -27,7 +29,21 @@ public:
     // numbers taken or put back, or the language switched.
     void CellsMayHaveChanged();
 
+    // The cell the keyboard aims at, framed over the board and made the table's focused cell,
+    // or NoCell. The frame is never drawn into the surface: taking it away shows the board's
+    // own pixels again, and a mark stamped under it lands in the surface as always.
+    void SetAimedCell(int cell);
+    int AimedCell() const { return aimed_; }
+    // Where the frame of a cell lies, in the control's pixels: a dark ring over the lines
+    // around the cell and a light one just outside, each two board lines thick at the board's
+    // present scale.
+    static QRect AimFrame(int cell);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    int aimed_ = NoCell;
     // The names as screen readers last heard of them, or would have.
     std::array<QString, CellCount> heard_;
 };

@@ -15,7 +15,8 @@ read over the accessibility bus, stacking read from weston's scene graph. Number
 the pointer, one released far outside the window; an open modal dialog stays above the main
 window whatever is clicked; the about box, whose title bar offers maximising, is not maximised
 into a protocol error; a minimised dialog comes back with the main window; the frame's close box
-ends the program with exit code 0. Run under dbus-run-session with Debian's /usr/bin/python3.
+ends the program with exit code 0. A second program is then played with the keyboard alone.
+Run under dbus-run-session with Debian's /usr/bin/python3.
 """
 
 import os
@@ -31,7 +32,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 import pyatspi  # noqa: E402
 
-from atspi import controls, find_app, text_of, top_window  # noqa: E402
+from atspi import controls, descendants, find_app, text_of, top_window  # noqa: E402
 from weston import DECORATION, Weston  # noqa: E402
 from xsession import (SURFACE, Failure, Picture, Session, cell_point, check,  # noqa: E402
                       expected_board, run_checks, stop_program, wait_for, wait_for_shot,
@@ -236,6 +237,33 @@ def play(args, pictures):
             check("Protocol error" not in errors, "no protocol error on stderr")
         finally:
             game.close()
+        keyboard(weston, args)
+
+
+def keyboard(weston, args):
+    """The three numbers by keyboard alone, in a program of its own on the same weston: weston
+    passes its X window's keys to the window it gave the focus, the main window, shown last."""
+    game = Program(weston, args.program, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_ACCESSIBILITY="1")
+    try:
+        app = wait_for("the new program on the accessibility bus",
+                       lambda: find_app(os.path.basename(args.program)))
+        check(wait_for("the result box", lambda: result(app)) == "0",
+              "a new program's result box reads \"0\"")
+        subprocess.run(["xdotool", "windowfocus", "--sync", weston.x_window], check=True)
+        subprocess.run(["xdotool", "key", "7", "Return", "1", "0", "0", "Return", "5", "0",
+                        "Return"], check=True)
+        check(wait_for("the result 57", lambda: result(app) == "57"),
+              "typing 7 Enter 1 0 0 Enter 5 0 Enter shows \"57\"")
+        frame = top_window(app, MAIN)
+        table = next(n for n in descendants(frame) if n.getRoleName() == "table")
+        taken = [k for k in range(100) if table.getChildAtIndex(k).name == "取った"]
+        check(taken == [0, 6, 49, 99], "the cells of 7, 50 and 100 are taken (%s)" % taken)
+        weston.screenshot(os.path.join(args.out, "wayland-keyboard.png"))
+        check(game.alive() and "Protocol error" not in game.stderr(),
+              "the program runs on without a protocol error")
+    finally:
+        game.close()
 
 
 def main(args):
