@@ -41,7 +41,8 @@ def private_home():
     real one."""
     home = tempfile.mkdtemp(prefix="sorimba-home-")
     os.environ.update(HOME=home, XDG_STATE_HOME=os.path.join(home, "state"),
-                      XDG_CONFIG_HOME=os.path.join(home, "config"), LANG="C.UTF-8")
+                      XDG_CONFIG_HOME=os.path.join(home, "config"), LANG="C.UTF-8",
+                      TZ="Asia/Tokyo")
     os.environ.pop("LC_ALL", None)
     os.environ.pop("LC_MESSAGES", None)
     return home
@@ -127,8 +128,9 @@ def check_record():
         check(got == want, "the board's fields are %s" % got)
         began = datetime.datetime.fromisoformat(row["began"])
         ended = datetime.datetime.fromisoformat(row["ended"])
-        check(began.utcoffset() is not None and began <= ended,
-              "it began at %s and ended at %s, local times with their offset"
+        check(began.utcoffset() == ended.utcoffset() == datetime.timedelta(hours=9)
+              and began <= ended,
+              "it began at %s and ended at %s, Tokyo times with their offset"
               % (row["began"], row["ended"]))
         h, m, s = map(int, row["played"].split(":"))
         check(h * 3600 + m * 60 + s == int((ended - began).total_seconds()),
