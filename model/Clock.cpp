@@ -26,6 +26,15 @@ int64_t SteadyMilliseconds() {
 
 MillisecondsSource Milliseconds = SteadyMilliseconds;
 
+TLocalTime WallClock() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) return {now, 0};
+    return {now, static_cast<int32_t>(local.tm_gmtoff)};
+}
+
+LocalTimeSource LocalTimes = WallClock;
+
 }  // namespace
 
 int CurrentSeconds() {
@@ -48,5 +57,13 @@ int64_t MonotonicMilliseconds() { return Milliseconds(); }
 MillisecondsSource SetMillisecondsSource(MillisecondsSource source) {
     MillisecondsSource previous = Milliseconds;
     Milliseconds = source ? source : SteadyMilliseconds;
+    return previous;
+}
+
+TLocalTime CurrentLocalTime() { return LocalTimes(); }
+
+LocalTimeSource SetLocalTimeSource(LocalTimeSource source) {
+    LocalTimeSource previous = LocalTimes;
+    LocalTimes = source ? source : WallClock;
     return previous;
 }

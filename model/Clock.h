@@ -19,3 +19,18 @@ using MillisecondsSource = int64_t (*)();
 
 int64_t MonotonicMilliseconds();
 MillisecondsSource SetMillisecondsSource(MillisecondsSource source);
+
+// A moment of the wall clock as the local time shows it: seconds since the Unix epoch and the
+// offset of local time from UTC then. The practice record writes both, so that a board played
+// across a change to summer time keeps its true length.
+struct TLocalTime {
+    int64_t Seconds = 0;
+    int32_t UtcOffset = 0;  // seconds east of UTC
+
+    bool operator==(const TLocalTime&) const = default;
+};
+
+using LocalTimeSource = TLocalTime (*)();
+
+TLocalTime CurrentLocalTime();
+LocalTimeSource SetLocalTimeSource(LocalTimeSource source);

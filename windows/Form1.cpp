@@ -184,11 +184,13 @@ void TForm1::ShowTotal(int32_t total) { Edit1->setText(QString::number(total)); 
 
 void TForm1::Image3MouseDown(MouseButton button, int x, int y) {
     PressCell(BoardState, CellAt(BoardState, x, y), button, *this);
+    Record.Pressed(BoardState, InputPath::Pointer);
     Image3->CellsMayHaveChanged();
 }
 
 void TForm1::Image3MouseMove() {
     if (!BoardCleared(BoardState)) return;
+    Record.Cleared();
     LoadTextsFor(English, BoardState);
     Form3->SetCaptions();
     Form3->ShowModal();
@@ -204,6 +206,7 @@ void TForm1::Image3CellClick(int cell) {
     if (BlockedByModal(this)) return;
     Application->Guard([&] {
         PressCell(BoardState, cell, MouseButton::Left, *this);
+        Record.Pressed(BoardState, InputPath::ScreenReader);
         Image3->CellsMayHaveChanged();
     });
     Application->Guard([this] { Image3MouseUp(); });
@@ -215,6 +218,7 @@ void TForm1::Image3CellClick(int cell) {
 void TForm1::KeyboardTake(int cell) {
     Application->Guard([&] {
         PressCell(BoardState, cell, MouseButton::Left, *this);
+        Record.Pressed(BoardState, InputPath::Keyboard);
         Image3->CellsMayHaveChanged();
     });
     Application->Guard([this] { Image3MouseUp(); });
@@ -225,6 +229,7 @@ void TForm1::KeyboardTake(int cell) {
 
 void TForm1::Button1Click() {
     KeyboardPlay->Hide();
+    Record.Restarted(BoardState, ShowCount);
     Restart(BoardState, ShowCount, *this);
     Image3->CellsMayHaveChanged();
 }
@@ -276,6 +281,7 @@ void TForm1::FormMouseDown() {
 
 void TForm1::FormClose() {
     if (CelebrationRunning == 1 && Form4 != nullptr) Form4->Timer1->SetEnabled(false);
+    Record.Closed();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

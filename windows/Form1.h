@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <cstdint>
 
+#include "BoardRecorder.h"
 #include "ImageControl.h"
 #include "KeyboardPlay.h"
 #include "PlaySurface.h"
@@ -49,6 +50,11 @@ public:
     int32_t CelebrationRunning = 0;
 
     TSettings Settings() { return TSettings(ShowCount, English, BoardState); }
+
+    // The practice record: told of every press by the path it came by, of every restart, of the
+    // completion dialog opening and of the closing. It keeps nothing until the program gives it
+    // a file.
+    TBoardRecorder Record;
 
     void DrawBoard() override;
     void StampMark(int32_t row, int32_t col) override;

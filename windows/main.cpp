@@ -5,14 +5,21 @@
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "Fonts.h"
+#include "Form1.h"
+#include "KeptRecord.h"
 #include "Startup.h"
 
 int main(int argc, char** argv) {
+    const TRecordArguments record = ReadRecordArguments(argc, argv);
+    if (record.OpenViewer) return RunRecordViewer(argc, argv);
     TFontConfigurationLoad fontConfiguration;
     TDisplayCheck displayCheck(argv[0]);
     TApplication application(argc, argv);
     displayCheck.End();
     fontConfiguration.Wait();
     WarnOfMissingFonts();
-    return RunProgram(application, CreateWindows);
+    return RunProgram(application, [&record] {
+        CreateWindows();
+        if (record.Keep) KeepPracticeRecord(Form1->Record);
+    });
 }

@@ -23,7 +23,8 @@ expect() {
   fi
 }
 attribute() { python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.argv[1]).find(sys.argv[2]).get(sys.argv[3]))' "$metainfo" "$1" "$2"; }
-value() { sed -n "s/^$1=//p" "$desktop"; }
+# A key of the entry itself, not of its actions.
+value() { sed -n "/^\[Desktop Entry\]/,/^\[/s/^$1=//p" "$desktop"; }
 setting() { sed -n "s/^set($1 \(.*\))$/\1/p" "$identity"; }
 xml() { python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.argv[1]).findtext(sys.argv[2]))' "$metainfo" "$1"; }
 

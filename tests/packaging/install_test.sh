@@ -33,7 +33,9 @@ echo "ok   installs exactly the $(wc -l <"$expected_list") expected files"
 
 echo "--- hardening-check on the installed program"
 /usr/bin/python3 "$(dirname "$0")/hardening_check.py" "$prefix/bin/sorimba" "$build_dir" || fail "hardening"
-echo "ok   the installed program is hardened"
+/usr/bin/python3 "$(dirname "$0")/hardening_check.py" "$prefix/libexec/sorimba/sorimba-record" "$build_dir" ||
+  fail "hardening of the record viewer"
+echo "ok   the installed programs are hardened"
 
 for icon in "$prefix"/share/icons/hicolor/*/apps/org.sorimba.Sorimba.png; do
   folder=$(basename "$(dirname "$(dirname "$icon")")")
@@ -45,7 +47,8 @@ echo "ok   every icon has the size its folder names"
 desktop=$prefix/share/applications/org.sorimba.Sorimba.desktop
 desktop-file-validate "$desktop" | grep -E "error:|warning:" && fail "the installed desktop entry"
 # The menu's command: the Exec line without field codes, found on the PATH as a menu finds it.
-command=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')
+# The entry's own command, not its actions'.
+command=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')
 [ -n "$command" ] || fail "no Exec line"
 
 Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$root/display" 2>/dev/null &
@@ -68,3 +71,16 @@ done
   fail "the menu entry started $(readlink -f /proc/$game/exe), not the installed program"
 echo "ok   the menu entry's '$command' starts the installed game: window $window"
 xprop -id "$window" WM_CLASS _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID 2>/dev/null || true
+
+# The menu entry's action opens the practice record through the installed game, which finds the
+# viewer among the package's private programs. Printed as text, in a home of its own.
+action=$(sed -n '/^\[Desktop Action PracticeRecord\]/,/^\[/s/^Exec=//p' "$desktop")
+[ "$action" = "sorimba --record" ] || fail "the practice record action runs '$action'"
+home=$root/home
+mkdir -p "$home"
+summary=$(env HOME="$home" XDG_STATE_HOME="$home/state" XDG_CONFIG_HOME="$home/config" \
+          LANG=C.UTF-8 PATH="$prefix/bin:$PATH" $action --text) ||
+  fail "'$action --text' failed"
+grep -q "No board has been played on this computer yet" <<<"$summary" ||
+  fail "'$action --text' printed: $summary"
+echo "ok   the menu entry's action '$action' reaches the installed viewer"

@@ -48,7 +48,8 @@ build() {  # folder umask
     umask "$4"
     cmake -S "$1/src" -B "$1/build" -DCMAKE_BUILD_TYPE="$2" -DSORIMBA_HOMEPAGE="$3" \
           -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$1/configure.log" 2>&1
-    cmake --build "$1/build" -j 2 --target sorimba sorimba_package_documents >"$1/build.log" 2>&1
+    cmake --build "$1/build" -j 2 --target sorimba sorimba-record \
+        sorimba_package_documents >"$1/build.log" 2>&1
     cd "$1/build" && cpack -G DEB -B "$1/package" >"$1/cpack.log" 2>&1' _ "$dir" "$build_type" "$home" "$mask" ||
     { tail -n 30 "$dir"/*.log; fail "building in $dir"; }
   echo "built $dir under umask $mask in $(( $(date +%s) - start )) s"
@@ -65,12 +66,13 @@ chmod -R g+w "$second/src"
 TZ=Asia/Tokyo build "$second" 002
 
 program=build/windows/sorimba
+viewer=build/windows/sorimba-record
 deb_a=$(echo "$first"/package/*.deb)
 deb_b=$(echo "$second"/package/*.deb)
 [ -f "$deb_a" ] && [ -f "$deb_b" ] || fail "expected one package from each build"
 
 status=0
-for pair in "$program" "package/$(basename "$deb_a")"; do
+for pair in "$program" "$viewer" "package/$(basename "$deb_a")"; do
   if cmp -s "$first/$pair" "$second/$pair"; then
     echo "ok   $pair is the same in both builds ($(stat -c %s "$first/$pair") bytes," \
          "sha256 $(sha256sum "$first/$pair" | cut -c1-16)...)"
@@ -85,13 +87,14 @@ done
 root=$work/unpacked
 dpkg-deb -x "$deb_a" "$root"
 named=0
-for file in "$first/$program" "$root/usr/bin/sorimba"; do
+for file in "$first/$program" "$root/usr/bin/sorimba" "$first/$viewer" \
+            "$root/usr/libexec/sorimba/sorimba-record"; do
   if grep -a -o -m 3 -e "$work" -e "$source_dir" "$file"; then
     echo "FAIL ${file#$work/} names a build folder"
     named=1
   fi
 done
-[ $named -ne 0 ] && status=1 || echo "ok   the program names neither the source nor the build folder"
+[ $named -ne 0 ] && status=1 || echo "ok   the programs name neither the source nor the build folder"
 
 # Every time stamp in the package: its members, the entries of its control and data archives,
 # and the gzip header of the control archive (where 0 means none).

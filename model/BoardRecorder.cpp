@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "BoardRecorder.h"
+
+#include <algorithm>
+
+TBoardRecorder::~TBoardRecorder() { Closed(); }
+
+void TBoardRecorder::KeepIn(std::unique_ptr<RecordSink> sink) { sink_ = std::move(sink); }
+
+void TBoardRecorder::Pressed(const TBoardState& state, InputPath path) {
+    const int32_t total = state.Play[Slot::Total];
+    if (total == lastTotal_) return;
+    const int32_t number = total > lastTotal_ ? total - lastTotal_ : lastTotal_ - total;
+    lastTotal_ = total;
+    if (sink_ == nullptr || over_) return;
+    if (!board_) {
+        // The board as it was before this number left it.
+        int32_t left = 0;
+        int64_t sum = 0;
+        for (const auto& row : state.Numbers) {
+            for (int32_t n : row) {
+                if (n != 0) ++left;
+                sum += n;
+            }
+        }
+        board_ = TBoardLine{};
+        board_->Began = CurrentLocalTime();
+        board_->NumbersAtStart = left + 1;
+        board_->Random = random_;
+        startSum_ = sum + number;
+    }
+    ++board_->Taken;
+    board_->Result = total;
+    switch (path) {
+        case InputPath::Pointer:
+            ++board_->ByPointer;
+            break;
+        case InputPath::Keyboard:
+            ++board_->ByKeyboard;
+            break;
+        case InputPath::ScreenReader:
+            ++board_->ByScreenReader;
+            break;
+    }
+}
+
+void TBoardRecorder::Cleared() { End(true); }
+
+void TBoardRecorder::Restarted(const TBoardState& state, int32_t showCount) {
+    End(false);
+    lastTotal_ = 0;
+    board_.reset();
+    over_ = false;
+    random_ = showCount == 100 && state.RandomRemoval == 1;
+}
+
+void TBoardRecorder::Closed() { End(false); }
+
+void TBoardRecorder::End(bool cleared) {
+    if (!board_ || over_) return;
+    over_ = true;
+    TBoardLine& line = *board_;
+    line.Ended = CurrentLocalTime();
+    line.PlayedSeconds = std::max<int64_t>(0, line.Ended.Seconds - line.Began.Seconds);
+    line.Cleared = cleared;
+    line.Clearable = startSum_ % 2 == 0;
+    sink_->Append(line);
+}

@@ -1,0 +1,192 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "RecordFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+std::optional<std::string> BaseFolder(const Environment& environment, const char* variable,
+                                      const char* underHome) {
+    const char* base = environment(variable);
+    if (base != nullptr && base[0] == '/') return std::string(base);
+    const char* home = environment("HOME");
+    if (home == nullptr || home[0] != '/') return std::nullopt;
+    return std::string(home) + underHome;
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Makes every missing folder of `folder`, each readable by its owner only: the record says when
+// a child played. Returns 0 or the error.
+int MakeFolders(const std::string& folder) {
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    }
+    struct stat status {};
+    if (stat(folder.c_str(), &status) != 0) return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+}
+
+// A file over its size limit sends SIGXFSZ, which ends the program unless it is ignored; ignored,
+// the write fails with EFBIG instead, and the game goes on.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &previous_);
+    }
+    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+Environment ProcessEnvironment() {
+    return [](const char* name) -> const char* { return std::getenv(name); };
+}
+
+std::optional<std::string> PracticeRecordPath(const Environment& environment) {
+    const auto base = BaseFolder(environment, "XDG_STATE_HOME", "/.local/state");
+    if (!base) return std::nullopt;
+    return *base + "/sorimba/practice.csv";
+}
+
+std::optional<std::string> SettingsPath(const Environment& environment) {
+    const auto base = BaseFolder(environment, "XDG_CONFIG_HOME", "/.config");
+    if (!base) return std::nullopt;
+    return *base + "/sorimba/sorimba.conf";
+}
+
+TRecordFile::Report ReportOnStandardError() {
+    return [](const std::string& message) {
+        std::fprintf(stderr, "sorimba: %s\n", message.c_str());
+        std::fflush(stderr);
+    };
+}
+
+TRecordFile::TRecordFile(std::string path, Report report, std::chrono::milliseconds lockLimit)
+    : path_(std::move(path)), report_(std::move(report)), lockLimit_(lockLimit) {}
+
+void TRecordFile::Append(const TBoardLine& line) { AppendText(FormatBoardLine(line)); }
+
+bool TRecordFile::Fail(const std::string& reason) {
+    if (!reported_) {
+        reported_ = true;
+        report_("the practice record could not be kept in " + path_ + ": " + reason +
+                "; the game goes on without it");
+    }
+    return false;
+}
+
+bool TRecordFile::AppendText(const std::string& text) {
+    const size_t slash = path_.rfind('/');
+    const std::string folder = path_.substr(0, slash == std::string::npos ? 0 : slash);
+    if (!folder.empty()) {
+        if (const int error = MakeFolders(folder)) {
+            return Fail("the folder " + folder + " cannot be made (" + Reason(error) + ")");
+        }
+    }
+
+    // Read as well as written: the last byte says whether a line was left torn. Not blocking,
+    // so that a pipe someone put in the file's place cannot hold the game up.
+    const FileDescriptor file(
+        open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600));
+    if (file.Get() < 0) {
+        if (errno == EISDIR) return Fail("a folder stands where the file should be");
+        return Fail("the file cannot be opened for writing (" + Reason(errno) + ")");
+    }
+    struct stat status {};
+    if (fstat(file.Get(), &status) != 0) return Fail(Reason(errno));
+    if (!S_ISREG(status.st_mode)) return Fail("it is not an ordinary file");
+
+    // An open-file-description lock: it belongs to this opening of the file alone, so that no
+    // other opening of it in this program (a reader, a test) can drop it by closing, and it is
+    // seen by every other program and, through the network file system, every other computer.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + lockLimit_;
+    while (fcntl(file.Get(), F_OFD_SETLK, &lock) != 0) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            return Fail("the file cannot be locked (" + Reason(errno) + ")");
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "%g s", lockLimit_.count() / 1000.0);
+            return Fail(std::string("another program held its lock for more than ") + limit);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    // What lies at the end is known only under the lock.
+    if (fstat(file.Get(), &status) != 0) return Fail(Reason(errno));
+    std::string bytes;
+    if (status.st_size == 0) {
+        bytes = RecordHeader();
+    } else {
+        char last = '\n';
+        if (pread(file.Get(), &last, 1, status.st_size - 1) == 1 && last != '\n') {
+            // A line torn by a full disk or a power cut: it stays as it is, and ends here, so
+            // that it spoils no whole line.
+            bytes = "\r\n";
+        }
+    }
+    bytes += text;
+
+    ssize_t written;
+    {
+        const FileSizeSignalIgnored ignored;
+        do {
+            written = write(file.Get(), bytes.data(), bytes.size());
+        } while (written < 0 && errno == EINTR);
+    }
+    if (written < 0) {
+        if (errno == ENOSPC || errno == EDQUOT) return Fail("the disk is full");
+        if (errno == EFBIG) return Fail("the file has reached the largest size allowed");
+        return Fail("the line cannot be written (" + Reason(errno) + ")");
+    }
+    if (static_cast<size_t>(written) != bytes.size()) {
+        return Fail("the disk is full; only part of a line was written");
+    }
+    if (fsync(file.Get()) != 0) return Fail("the line cannot be flushed (" + Reason(errno) + ")");
+    if (status.st_size == 0 && !folder.empty()) {
+        // A new file: its name in the folder must reach the disk as well.
+        const FileDescriptor directory(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.Get() >= 0) fsync(directory.Get());
+    }
+    return true;
+}

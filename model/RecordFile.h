@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "PracticeRecord.h"
+
+// Where a board's line goes. The game writes to the record file; tests collect the lines.
+class RecordSink {
+public:
+    virtual ~RecordSink() = default;
+    virtual void Append(const TBoardLine& line) = 0;
+};
+
+// Reads one environment variable; nullptr when it is not set.
+using Environment = std::function<const char*(const char*)>;
+Environment ProcessEnvironment();
+
+// $XDG_STATE_HOME/sorimba/practice.csv, or ~/.local/state/sorimba/practice.csv when the variable
+// is unset or not an absolute path, as the XDG base directory rules say. Nullopt without a home.
+std::optional<std::string> PracticeRecordPath(const Environment& environment);
+// $XDG_CONFIG_HOME/sorimba/sorimba.conf, or ~/.config/sorimba/sorimba.conf.
+std::optional<std::string> SettingsPath(const Environment& environment);
+
+// The practice record on disk. Each line is appended whole, in one write, under an advisory
+// lock on the file and flushed to the disk before the lock goes: two programs sharing the file
+// (two windows, or two computers sharing a home folder) never mix their lines, and a power cut
+// loses at most the board being played. Nothing is ever rewritten or cut short.
+//
+// A line that cannot be written is dropped and the game goes on; the first failure of the run
+// is reported in one sentence naming the file and the reason.
+class TRecordFile : public RecordSink {
+public:
+    using Report = std::function<void(const std::string&)>;
+    static constexpr std::chrono::milliseconds DefaultLockLimit{2000};
+
+    TRecordFile(std::string path, Report report,
+                std::chrono::milliseconds lockLimit = DefaultLockLimit);
+
+    void Append(const TBoardLine& line) override;
+    // Appends bytes as Append does a line: the header first into an empty file, and a line end
+    // first after a line left torn.
+    bool AppendText(const std::string& text);
+
+    const std::string& Path() const { return path_; }
+
+private:
+    bool Fail(const std::string& reason);
+
+    std::string path_;
+    Report report_;
+    std::chrono::milliseconds lockLimit_;
+    bool reported_ = false;
+};
+
+// Reports to the standard error stream, as the program's name says it.
+TRecordFile::Report ReportOnStandardError();

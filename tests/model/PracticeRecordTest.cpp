@@ -1,0 +1,254 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PracticeRecord.h"
+#include "RecordSummary.h"
+
+namespace {
+
+constexpr int32_t Tokyo = 9 * 3600;
+constexpr int32_t NewYorkWinter = -5 * 3600;
+constexpr int32_t Kathmandu = 5 * 3600 + 45 * 60;
+
+struct TimeCase {
+    std::string name;
+    TLocalTime time;
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const TimeCase& c) { return out << c.name; }
+
+class LocalTimeText : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(LocalTimeText, IsWrittenAndReadBack) {
+    EXPECT_EQ(FormatLocalTime(GetParam().time), GetParam().text);
+    EXPECT_EQ(ParseLocalTime(GetParam().text), GetParam().time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LocalTimeText,
+    testing::Values(
+        TimeCase{"TheEpochInUtc", {0, 0}, "1970-01-01T00:00:00+00:00"},
+        TimeCase{"AfternoonInTokyo", {1773468566, Tokyo}, "2026-03-14T15:09:26+09:00"},
+        // Still the 13th in New York when it is the 14th in UTC.
+        TimeCase{"EveningBehindUtc", {1773457200, NewYorkWinter}, "2026-03-13T22:00:00-05:00"},
+        TimeCase{"QuarterHourOffset", {1773468566, Kathmandu}, "2026-03-14T11:54:26+05:45"},
+        TimeCase{"LeapDay", {1709208000, 0}, "2024-02-29T12:00:00+00:00"},
+        TimeCase{"NewYearsEveInTokyo", {1798729199, Tokyo}, "2026-12-31T23:59:59+09:00"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LocalTimeText, ReadsUtcWrittenAsZ) {
+    EXPECT_EQ(ParseLocalTime("2026-03-14T06:09:26Z"), (TLocalTime{1773468566, 0}));
+}
+
+TEST(LocalTimeText, RefusesWhatIsNoMoment) {
+    for (const char* text :
+         {"", "2026-03-14", "2026-03-14 15:09:26+09:00", "2026-02-30T10:00:00+09:00",
+          "2026-13-01T10:00:00+09:00", "2026-03-14T24:00:00+09:00", "2026-03-14T15:09:26+0900",
+          "2026-03-14T15:09:26+09:00x", "２０２６-03-14T15:09:26+09:00"}) {
+        EXPECT_FALSE(ParseLocalTime(text)) << text;
+    }
+}
+
+TEST(PlayedText, IsHoursMinutesAndSeconds) {
+    const std::vector<std::pair<int64_t, std::string>> cases = {
+        {0, "0:00:00"}, {187, "0:03:07"}, {3600, "1:00:00"}, {36000 + 59 * 60 + 59, "10:59:59"}};
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(FormatPlayed(seconds), text);
+        EXPECT_EQ(ParsePlayed(text), seconds);
+    }
+    for (const char* text : {"", "3:07", "0:60:00", "0:03:7", "-1:00:00", "a:00:00"}) {
+        EXPECT_FALSE(ParsePlayed(text)) << text;
+    }
+}
+
+TEST(CsvFieldText, QuotesOnlyWhatRfc4180Needs) {
+    EXPECT_EQ(CsvField("taken"), "taken");
+    EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(CsvField("two\r\nlines"), "\"two\r\nlines\"");
+}
+
+// A cleared board of twenty, played in Tokyo.
+TBoardLine ClearedTwenty() {
+    return {{1773468566, Tokyo}, {1773468753, Tokyo}, 187, 20, false, 20, 0, true, true, 18, 0, 2};
+}
+
+TEST(BoardLineText, HasEveryFieldInTheHeadersOrder) {
+    EXPECT_EQ(RecordHeader(),
+              "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n");
+    EXPECT_EQ(FormatBoardLine(ClearedTwenty()),
+              "2026-03-14T15:09:26+09:00,2026-03-14T15:12:33+09:00,0:03:07,20,no,20,0,yes,yes,18,"
+              "0,2\r\n");
+}
+
+TEST(BoardLineText, ReadsBackWhatWasWritten) {
+    const TBoardLine stuck{{1773468566, -4 * 3600},
+                           {1773472200, -4 * 3600},
+                           3634,
+                           99,
+                           true,
+                           99,
+                           7,
+                           false,
+                           false,
+                           0,
+                           99,
+                           0};
+    const TRecordRead read =
+        ReadRecord(RecordHeader() + FormatBoardLine(ClearedTwenty()) + FormatBoardLine(stuck));
+    EXPECT_EQ(read.Skipped, 0);
+    EXPECT_EQ(read.Boards, (std::vector<TBoardLine>{ClearedTwenty(), stuck}));
+}
+
+// A record that has been through a lot: edited by hand in a spreadsheet, saved on Windows,
+// written to by a newer version with a column of its own, and cut off by a power cut.
+const char* const BatteredRecord =
+    "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+    "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\n"
+    // 1: whole, LF.
+    "2026-03-10T09:00:00+09:00,2026-03-10T09:02:00+09:00,0:02:00,20,no,20,0,yes,yes,20,0,0\n"
+    // 2: whole, CRLF, every field quoted.
+    "\"2026-03-11T09:00:00+09:00\",\"2026-03-11T09:01:00+09:00\",\"0:01:00\",\"99\",\"yes\","
+    "\"5\",\"13\",\"no\",\"no\",\"4\",\"1\",\"0\"\r\n"
+    // Edited into nonsense.
+    "this board was great!!!\n"
+    // A stray quote.
+    "2026-03-11T10:00:00+09:00,\"2026-03-11T10:01:00+09:00,0:01:00,20,no,3,1,no,yes,3,0,0\n"
+    // The counts by path do not add up to the numbers taken.
+    "2026-03-11T11:00:00+09:00,2026-03-11T11:01:00+09:00,0:01:00,20,no,3,1,no,yes,2,0,0\n"
+    // Cleared, with a result of 5.
+    "2026-03-11T12:00:00+09:00,2026-03-11T12:01:00+09:00,0:01:00,20,no,20,5,yes,yes,20,0,0\n"
+    // Too few fields.
+    "2026-03-11T13:00:00+09:00,2026-03-11T13:01:00+09:00,0:01:00\n"
+    "\r\n"
+    // A newer version's header, with a column between the known ones and one at the end.
+    "began,ended,played,mood,numbers_at_start,random,taken,result,cleared,clearable,"
+    "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,level\r\n"
+    // 3: read by the new header.
+    "2026-03-12T09:00:00+09:00,2026-03-12T09:05:00+09:00,0:05:00,happy,40,no,12,9,no,yes,0,0,12,"
+    "hard\r\n"
+    // 4: more fields than even the header names.
+    "2026-03-12T10:00:00+09:00,2026-03-12T10:05:00+09:00,0:05:00,calm,40,no,2,3,no,yes,2,0,0,"
+    "easy,extra,more\r\n"
+    // Torn by the power cut: no line end.
+    "2026-03-13T09:00:00+09:00,2026-03-13T09:0";
+
+TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
+    const TRecordRead read = ReadRecord(BatteredRecord);
+
+    ASSERT_EQ(read.Boards.size(), 4u);
+    EXPECT_EQ(FormatLocalTime(read.Boards[0].Began), "2026-03-10T09:00:00+09:00");
+    EXPECT_EQ(read.Boards[0], (TBoardLine{{1773100800, Tokyo},
+                                          {1773100920, Tokyo},
+                                          120,
+                                          20,
+                                          false,
+                                          20,
+                                          0,
+                                          true,
+                                          true,
+                                          20,
+                                          0,
+                                          0}));
+    EXPECT_EQ(
+        read.Boards[1],
+        (TBoardLine{
+            {1773187200, Tokyo}, {1773187260, Tokyo}, 60, 99, true, 5, 13, false, false, 4, 1, 0}));
+    EXPECT_EQ(read.Boards[2], (TBoardLine{{1773273600, Tokyo},
+                                          {1773273900, Tokyo},
+                                          300,
+                                          40,
+                                          false,
+                                          12,
+                                          9,
+                                          false,
+                                          true,
+                                          0,
+                                          0,
+                                          12}));
+    EXPECT_EQ(read.Boards[3].Taken, 2);
+    EXPECT_EQ(read.Boards[3].Result, 3);
+    EXPECT_EQ(read.Skipped, 6);
+}
+
+TEST(ReadingARecord, ReadsALineWithoutHeaderInTheWrittenOrder) {
+    const TRecordRead read = ReadRecord(FormatBoardLine(ClearedTwenty()));
+    EXPECT_EQ(read.Boards, std::vector<TBoardLine>{ClearedTwenty()});
+}
+
+TEST(ReadingARecord, SkipsEveryLineUnderAHeaderThatLacksAColumn) {
+    const TRecordRead read = ReadRecord(
+        "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable\n" +
+        FormatBoardLine(ClearedTwenty()) + RecordHeader() + FormatBoardLine(ClearedTwenty()));
+    EXPECT_EQ(read.Boards, std::vector<TBoardLine>{ClearedTwenty()});
+    EXPECT_EQ(read.Skipped, 1);
+}
+
+TEST(ReadingARecord, FindsNothingInNothing) {
+    for (const std::string& text : {std::string(), RecordHeader(), std::string("\n\r\n")}) {
+        const TRecordRead read = ReadRecord(text);
+        EXPECT_TRUE(read.Boards.empty());
+        EXPECT_EQ(read.Skipped, 0);
+    }
+}
+
+// One board beginning at `began` (Tokyo time), played for `seconds`.
+TBoardLine BoardAt(const char* began, int64_t seconds, bool cleared, int64_t endedLater = 0) {
+    TBoardLine board = ClearedTwenty();
+    board.Began = *ParseLocalTime(began);
+    board.Ended = {board.Began.Seconds + seconds + endedLater, board.Began.UtcOffset};
+    board.PlayedSeconds = seconds;
+    board.Cleared = cleared;
+    board.Result = cleared ? 0 : 3;
+    return board;
+}
+
+TEST(SummaryOfDays, CountsTheBoardsOfEachOfTheLastDaysByTheDayTheyBegan) {
+    const std::vector<TBoardLine> boards = {
+        BoardAt("2026-02-28T23:00:00+09:00", 60, true),  // the day before the fortnight
+        BoardAt("2026-03-01T08:00:00+09:00", 90, true),
+        BoardAt("2026-03-01T23:59:00+09:00", 120, false),  // ends on the 2nd, counts on the 1st
+        BoardAt("2026-03-14T07:00:00+09:00", 30, false),
+        BoardAt("2026-03-14T07:05:00+09:00", 45, true),
+        BoardAt("2026-03-15T07:05:00+09:00", 45, true),  // tomorrow, by a wrong clock
+    };
+
+    const std::vector<TDayTotals> days = LastDays(boards, {2026, 3, 14});
+
+    ASSERT_EQ(days.size(), 14u);
+    EXPECT_EQ(days.front(), (TDayTotals{{2026, 3, 1}, 2, 1, 210}));
+    EXPECT_EQ(days[1], (TDayTotals{{2026, 3, 2}, 0, 0, 0}));
+    EXPECT_EQ(days.back(), (TDayTotals{{2026, 3, 14}, 2, 1, 75}));
+    int boardsCounted = 0;
+    for (const TDayTotals& day : days) boardsCounted += day.Boards;
+    EXPECT_EQ(boardsCounted, 4);
+}
+
+TEST(SummaryOfDays, CrossesMonthsAndLeapDays) {
+    const std::vector<TDayTotals> days = LastDays({}, {2024, 3, 1}, 3);
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].Date, (TCivilDate{2024, 2, 28}));
+    EXPECT_EQ(days[1].Date, (TCivilDate{2024, 2, 29}));
+    EXPECT_EQ(days[2].Date, (TCivilDate{2024, 3, 1}));
+}
+
+TEST(LatestBoardsFirst, OrdersByTheEndAndKeepsTheFilesOrderForEqualEnds) {
+    TBoardLine first = BoardAt("2026-03-14T07:00:00+09:00", 30, false);
+    TBoardLine second = BoardAt("2026-03-14T07:00:00+09:00", 30, true);  // ends at the same second
+    TBoardLine other = BoardAt("2026-03-14T06:00:00+09:00", 30, true, 7200);  // ended last
+    TBoardLine oldest = BoardAt("2026-03-01T06:00:00+09:00", 30, true);
+
+    const std::vector<TBoardLine> latest = LatestBoards({oldest, first, second, other}, 3);
+
+    EXPECT_EQ(latest, (std::vector<TBoardLine>{other, second, first}));
+}
+
+}  // namespace

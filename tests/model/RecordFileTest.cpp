@@ -1,0 +1,398 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RecordFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A folder of its own for each test, gone afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "sorimba-record-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+        // Reachable by the unprivileged user the fault tests turn into.
+        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_exec |
+                                   fs::perms::others_exec | fs::perms::group_read |
+                                   fs::perms::others_read);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, ignored);
+        }
+        umount2((path_ / "small").c_str(), MNT_DETACH);
+        fs::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// A board of forty, told apart from others by `n`; `by` of its numbers taken by a screen reader.
+TBoardLine Board(int n, int by = 0) {
+    const TLocalTime began{1773468000 + n, 9 * 3600};
+    const int32_t taken = 2 + n % 38;
+    return {began,   {began.Seconds + 60, began.UtcOffset},
+            60,      40,
+            false,   taken,
+            n % 200, false,
+            true,    taken - by,
+            0,       by};
+}
+
+// The first two lines of a record that has been kept for a while.
+std::string OldRecord() {
+    return RecordHeader() + FormatBoardLine(Board(1)) + FormatBoardLine(Board(2));
+}
+
+struct ChildRun {
+    int status = 0;
+    std::string standardError;
+};
+
+// Runs `body` in a child process, as a game started apart from this test would run, and returns
+// how it ended and what it wrote on its standard error.
+ChildRun RunInChild(const std::function<void()>& body) {
+    int pipeEnds[2];
+    EXPECT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        body();
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    ChildRun run;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.standardError.append(buffer, n);
+    close(pipeEnds[0]);
+    waitpid(child, &run.status, 0);
+    return run;
+}
+
+// Permissions do not stop the superuser; a fault test that needs them to runs as nobody.
+void WithoutPrivileges() {
+    if (geteuid() != 0) return;
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+        setresuid(65534, 65534, 65534) != 0) {
+        _exit(3);
+    }
+}
+
+int LinesIn(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+TEST(RecordFile, StartsAFileWithItsHeaderAndAppendsWholeLines) {
+    TempFolder temp;
+    const fs::path path = temp.Path() / "state" / "sorimba" / "practice.csv";
+    std::vector<std::string> reports;
+    TRecordFile file(path.string(), [&](const std::string& r) { reports.push_back(r); });
+
+    file.Append(Board(1));
+    file.Append(Board(2));
+
+    EXPECT_EQ(ReadFile(path), OldRecord());
+    EXPECT_TRUE(reports.empty());
+    // The folders it made, and the file, are the family's alone.
+    EXPECT_EQ(fs::status(path.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(temp.Path() / "state").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(RecordFile, EndsATornLineBeforeAppending) {
+    TempFolder temp;
+    const fs::path path = temp.Path() / "practice.csv";
+    const std::string torn = OldRecord() + "2026-03-14T15:00:00+09:00,2026-03";
+    WriteFile(path, torn);
+    TRecordFile file(path.string(), [](const std::string&) {});
+
+    file.Append(Board(3));
+
+    EXPECT_EQ(ReadFile(path), torn + "\r\n" + FormatBoardLine(Board(3)));
+    const TRecordRead read = ReadRecord(ReadFile(path));
+    EXPECT_EQ(read.Boards, (std::vector<TBoardLine>{Board(1), Board(2), Board(3)}));
+    EXPECT_EQ(read.Skipped, 1);
+}
+
+struct FaultCase {
+    std::string name;
+    // Prepares the folder; returns the record's path in it.
+    std::function<fs::path(const fs::path& folder)> prepare;
+    // Run in the child before it writes.
+    std::function<void()> inChild;
+    std::string reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.name; }
+
+fs::path RecordIn(const fs::path& folder) {
+    const fs::path path = folder / "practice.csv";
+    WriteFile(path, OldRecord());
+    return path;
+}
+
+void LimitFileSize(rlim_t bytes) {
+    const rlimit limit{bytes, bytes};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(4);
+}
+
+class RecordFileFault : public testing::TestWithParam<FaultCase> {};
+
+// The game plays on: the child returns from every append and ends normally, says once what went
+// wrong and where, and the lines already kept stay as they were.
+TEST_P(RecordFileFault, LeavesTheGameAndTheOldLinesAlone) {
+    TempFolder temp;
+    const fs::path path = GetParam().prepare(temp.Path());
+    const bool hadFile = fs::is_regular_file(path);
+    const std::string before = hadFile ? ReadFile(path) : std::string();
+
+    const ChildRun run = RunInChild([&] {
+        GetParam().inChild();
+        TRecordFile file(path.string(), ReportOnStandardError(), std::chrono::milliseconds(300));
+        for (int board = 3; board <= 5; ++board) file.Append(Board(board));
+    });
+
+    ASSERT_TRUE(WIFEXITED(run.status)) << "the game was ended by signal " << WTERMSIG(run.status);
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_EQ(LinesIn(run.standardError), 1) << run.standardError;
+    EXPECT_NE(run.standardError.find(path.string()), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find(GetParam().reason), std::string::npos) << run.standardError;
+    if (hadFile) {
+        const std::string after = ReadFile(path);
+        EXPECT_EQ(after.substr(0, before.size()), before);
+        const TRecordRead read = ReadRecord(after);
+        EXPECT_EQ(read.Boards, (std::vector<TBoardLine>{Board(1), Board(2)}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RecordFileFault,
+    testing::Values(
+        FaultCase{"ReadOnlyFolder",
+                  [](const fs::path& folder) {
+                      fs::create_directory(folder / "state");
+                      fs::permissions(folder / "state",
+                                      fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+                      return folder / "state" / "sorimba" / "practice.csv";
+                  },
+                  WithoutPrivileges, "cannot be made (Permission denied)"},
+        FaultCase{"ReadOnlyFile",
+                  [](const fs::path& folder) {
+                      const fs::path path = RecordIn(folder);
+                      fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
+                      return path;
+                  },
+                  WithoutPrivileges, "cannot be opened for writing (Permission denied)"},
+        FaultCase{"FolderWhereTheFileShouldBe",
+                  [](const fs::path& folder) {
+                      fs::create_directories(folder / "practice.csv" / "inside");
+                      return folder / "practice.csv";
+                  },
+                  [] {}, "a folder stands where the file should be"},
+        FaultCase{"FileWhereTheFolderShouldBe",
+                  [](const fs::path& folder) {
+                      WriteFile(folder / "sorimba", "not a folder");
+                      return folder / "sorimba" / "practice.csv";
+                  },
+                  [] {}, "cannot be made (Not a directory)"},
+        // A size limit right at the end of the old lines: not a byte more fits.
+        FaultCase{"FileSizeLimitReached", [](const fs::path& folder) { return RecordIn(folder); },
+                  [] { LimitFileSize(OldRecord().size()); },
+                  "the file has reached the largest size allowed"},
+        // Room for part of a line only: the part is written, torn, and the reader skips it.
+        FaultCase{
+            "FileSizeLimitInsideALine", [](const fs::path& folder) { return RecordIn(folder); },
+            [] { LimitFileSize(OldRecord().size() + 20); }, "only part of a line was written"},
+        // Another program holds the lock for longer than the writer waits.
+        FaultCase{"LockHeldByAnotherProgram",
+                  [](const fs::path& folder) {
+                      const fs::path path = RecordIn(folder);
+                      // Left open for the test process's life: the lock goes with the descriptor.
+                      const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+                      struct flock lock {};
+                      lock.l_type = F_WRLCK;
+                      lock.l_whence = SEEK_SET;
+                      EXPECT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+                      return path;
+                  },
+                  [] {}, "held its lock for more than 0.3 s"}),
+    [](const auto& info) { return info.param.name; });
+
+// A full file system, not a limit on the program: a tmpfs of a few pages, mounted in a mount
+// namespace of the child's own. Only where the child may make one.
+TEST(RecordFileFault, FullDiskLeavesTheGameAndTheOldLinesAlone) {
+    TempFolder temp;
+    const fs::path small = temp.Path() / "small";
+    fs::create_directory(small);
+    const fs::path path = small / "practice.csv";
+    const ChildRun run = RunInChild([&] {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", small.c_str(), "tmpfs", 0, "size=16k") != 0) {
+            _exit(77);
+        }
+        // The old lines and a note typed in by hand fill the file's first page, so that the next
+        // line needs a page of its own.
+        std::string old = OldRecord();
+        old += std::string(4095 - old.size(), 'x') + "\n";
+        WriteFile(path, old);
+        {
+            // Fill what is left.
+            std::ofstream filler(small / "filler", std::ios::binary);
+            const std::string block(1024, 'x');
+            for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
+        }
+        TRecordFile file(path.string(), ReportOnStandardError());
+        for (int board = 3; board <= 5; ++board) file.Append(Board(board));
+        if (ReadFile(path) != old) _exit(5);
+    });
+    if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 77) {
+        GTEST_SKIP() << "no mount namespace for a small tmpfs here";
+    }
+    ASSERT_TRUE(WIFEXITED(run.status)) << "the game was ended by signal " << WTERMSIG(run.status);
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << "5: the old lines changed";
+    EXPECT_EQ(LinesIn(run.standardError), 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("the disk is full"), std::string::npos) << run.standardError;
+}
+
+// The limit the game runs with, against a lock nobody lets go.
+TEST(RecordFileFault, GivesUpOnAHeldLockAfterTwoSeconds) {
+    TempFolder temp;
+    const fs::path path = RecordIn(temp.Path());
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    std::vector<std::string> reports;
+    TRecordFile file(path.string(), [&](const std::string& r) { reports.push_back(r); });
+
+    const auto start = std::chrono::steady_clock::now();
+    file.Append(Board(3));
+    const auto waited = std::chrono::steady_clock::now() - start;
+
+    EXPECT_GE(waited, std::chrono::seconds(2));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("more than 2 s"), std::string::npos) << reports[0];
+    EXPECT_EQ(ReadFile(path), OldRecord());
+    close(fd);
+
+    // Let go, the next board is kept, and nothing more is said.
+    file.Append(Board(4));
+    EXPECT_EQ(ReadFile(path), OldRecord() + FormatBoardLine(Board(4)));
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+// Two games at once, each keeping a thousand boards in the same file.
+TEST(RecordFile, TwoProgramsAppendingAtOnceKeepEveryLineWhole) {
+    TempFolder temp;
+    const fs::path path = temp.Path() / "sorimba" / "practice.csv";
+    constexpr int Boards = 1000;
+    std::vector<pid_t> children;
+    for (int by = 1; by <= 2; ++by) {
+        const pid_t child = fork();
+        if (child == 0) {
+            TRecordFile file(path.string(), ReportOnStandardError());
+            for (int n = 0; n < Boards; ++n) file.Append(Board(n, by));
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(LinesIn(text), 1 + 2 * Boards);
+    EXPECT_EQ(text.find(RecordHeader(), 1), std::string::npos) << "a second header";
+    const TRecordRead read = ReadRecord(text);
+    EXPECT_EQ(read.Skipped, 0);
+    ASSERT_EQ(read.Boards.size(), 2u * Boards);
+    // Each program's boards, whole and in the order it wrote them.
+    std::map<int, std::vector<TBoardLine>> byProgram;
+    for (const TBoardLine& board : read.Boards) byProgram[board.ByScreenReader].push_back(board);
+    for (int by = 1; by <= 2; ++by) {
+        ASSERT_EQ(byProgram[by].size(), static_cast<size_t>(Boards)) << "program " << by;
+        for (int n = 0; n < Boards; ++n) EXPECT_EQ(byProgram[by][n], Board(n, by));
+    }
+}
+
+TEST(RecordPaths, FollowTheXdgBaseDirectoryRules) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::optional<std::string> record;
+        std::optional<std::string> settings;
+    };
+    const std::vector<Case> cases = {
+        {{{"HOME", "/home/ann"}},
+         "/home/ann/.local/state/sorimba/practice.csv",
+         "/home/ann/.config/sorimba/sorimba.conf"},
+        {{{"HOME", "/home/ann"}, {"XDG_STATE_HOME", "/srv/state"}, {"XDG_CONFIG_HOME", "/srv/c"}},
+         "/srv/state/sorimba/practice.csv",
+         "/srv/c/sorimba/sorimba.conf"},
+        // Relative or empty: not a base folder, the default stands.
+        {{{"HOME", "/home/ann"}, {"XDG_STATE_HOME", "state"}, {"XDG_CONFIG_HOME", ""}},
+         "/home/ann/.local/state/sorimba/practice.csv",
+         "/home/ann/.config/sorimba/sorimba.conf"},
+        {{}, std::nullopt, std::nullopt},
+        {{{"HOME", "relative"}}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Environment environment = [&](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(PracticeRecordPath(environment), c.record);
+        EXPECT_EQ(SettingsPath(environment), c.settings);
+    }
+}
+
+}  // namespace

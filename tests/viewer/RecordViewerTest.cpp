@@ -1,0 +1,191 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBarSet>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RecordSwitch.h"
+#include "RecordWindow.h"
+#include "ViewerTexts.h"
+
+namespace {
+
+constexpr TCivilDate Today{2026, 3, 14};
+
+// A fortnight of play ending today, written by the game's own format, and two lines the viewer
+// cannot read.
+const char* const Fixture =
+    "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+    "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n"
+    // Before the fortnight: counted nowhere in the chart, still in the table.
+    "2026-02-28T16:00:00+09:00,2026-02-28T16:04:00+09:00,0:04:00,20,no,20,0,yes,yes,20,0,0\r\n"
+    "2026-03-01T16:00:00+09:00,2026-03-01T16:05:30+09:00,0:05:30,40,no,40,0,yes,yes,40,0,0\r\n"
+    "2026-03-01T16:06:00+09:00,2026-03-01T16:07:00+09:00,0:01:00,40,no,7,12,no,yes,7,0,0\r\n"
+    "2026-03-10T18:00:00+09:00,2026-03-10T18:20:00+09:00,0:20:00,99,yes,99,3,no,no,90,9,0\r\n"
+    "a note typed in by hand\r\n"
+    "2026-03-14T07:30:00+09:00,2026-03-14T07:33:07+09:00,0:03:07,20,no,20,0,yes,yes,18,0,2\r\n"
+    "2026-03-14T07:40:00+09:00,2026-03-14T07:41:";
+
+class RecordViewer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        record_ = ReadRecord(Fixture);
+    }
+
+    static void Keep(QWidget& window, const char* name) {
+        window.show();
+        const QString folder = QStringLiteral(SORIMBA_SCREENSHOTS);
+        QDir().mkpath(folder);
+        window.grab().save(folder + "/" + name + ".png");
+    }
+
+    QTemporaryDir config_;
+    TRecordRead record_;
+};
+
+std::vector<double> Values(const QBarSet* set) {
+    std::vector<double> values;
+    for (int i = 0; i < set->count(); ++i) values.push_back(set->at(i));
+    return values;
+}
+
+std::vector<QString> Row(const QTableWidget* table, int row) {
+    std::vector<QString> cells;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        cells.push_back(table->item(row, column)->text());
+    }
+    return cells;
+}
+
+TEST_F(RecordViewer, ChartsTheLastFourteenDays) {
+    TRecordWindow window(record_, Today, "/tmp/practice.csv", EnglishViewerTexts);
+    Keep(window, "record-english");
+
+    ASSERT_NE(window.Chart, nullptr);
+    // 1 March to 14 March.
+    EXPECT_EQ(Values(window.Played),
+              (std::vector<double>{2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(Values(window.Cleared),
+              (std::vector<double>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    const QList<QPointF> minutes = window.Minutes->points();
+    ASSERT_EQ(minutes.size(), 14);
+    EXPECT_DOUBLE_EQ(minutes[0].y(), 6.5);
+    EXPECT_DOUBLE_EQ(minutes[9].y(), 20);
+    EXPECT_DOUBLE_EQ(minutes[13].y(), 187 / 60.0);
+    EXPECT_DOUBLE_EQ(minutes[5].y(), 0);
+}
+
+TEST_F(RecordViewer, ListsTheBoardsNewestFirstAndSaysWhatItSkipped) {
+    TRecordWindow window(record_, Today, "/tmp/practice.csv", EnglishViewerTexts);
+
+    ASSERT_NE(window.Table, nullptr);
+    ASSERT_EQ(window.Table->rowCount(), 5);
+    EXPECT_EQ(Row(window.Table, 0), (std::vector<QString>{"2026-03-14", "07:30", "3:07", "20", "no",
+                                                          "20", "0", "cleared"}));
+    EXPECT_EQ(Row(window.Table, 1),
+              (std::vector<QString>{"2026-03-10", "18:00", "20:00", "99", "yes", "99", "3",
+                                    "could not be cleared"}));
+    EXPECT_EQ(Row(window.Table, 2), (std::vector<QString>{"2026-03-01", "16:06", "1:00", "40", "no",
+                                                          "7", "12", "not cleared"}));
+    EXPECT_EQ(Row(window.Table, 4)[0], "2026-02-28");
+    ASSERT_NE(window.Message, nullptr);
+    EXPECT_EQ(window.Message->text(), "2 lines of the record could not be read and were skipped.");
+}
+
+TEST_F(RecordViewer, AnEmptyRecordSaysSoInOneSentence) {
+    TRecordWindow window(TRecordRead{}, Today, "/tmp/practice.csv", EnglishViewerTexts);
+    Keep(window, "record-empty");
+
+    EXPECT_EQ(window.Chart, nullptr);
+    EXPECT_EQ(window.Table, nullptr);
+    ASSERT_NE(window.Message, nullptr);
+    EXPECT_EQ(window.Message->text().toStdString(), EnglishViewerTexts.Empty);
+    EXPECT_FALSE(window.OpenFile->isEnabled()) << "there is no file to open";
+}
+
+TEST_F(RecordViewer, SpeaksJapaneseToAJapaneseLocale) {
+    TRecordWindow window(record_, Today, "/tmp/practice.csv", JapaneseViewerTexts);
+    Keep(window, "record-japanese");
+
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Sorimba — 練習の記録"));
+    EXPECT_EQ(window.Table->horizontalHeaderItem(7)->text(), QString::fromUtf8("クリア"));
+    EXPECT_EQ(Row(window.Table, 1)[7], QString::fromUtf8("クリアできない盤"));
+}
+
+TEST_F(RecordViewer, TheCheckBoxSwitchesTheRecordOffAndOn) {
+    TRecordWindow window(record_, Today, "/tmp/practice.csv", EnglishViewerTexts);
+    ASSERT_TRUE(window.Keep->isChecked()) << "on until switched off";
+
+    window.Keep->click();
+    EXPECT_FALSE(RecordSwitchedOn());
+    QFile settings(config_.path() + "/sorimba/sorimba.conf");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("Keep=false"));
+
+    TRecordWindow reopened(record_, Today, "/tmp/practice.csv", EnglishViewerTexts);
+    EXPECT_FALSE(reopened.Keep->isChecked());
+    reopened.Keep->click();
+    EXPECT_TRUE(RecordSwitchedOn());
+}
+
+TEST(RecordSummaryText, PrintsTheFortnightAndTheLatestBoards) {
+    const std::string text =
+        SummaryText(ReadRecord(Fixture), Today, "/tmp/practice.csv", EnglishViewerTexts);
+    for (const char* line :
+         {"Record file: /tmp/practice.csv\n", "2026-03-01  2               1               7\n",
+          "2026-03-02  0               0               0\n",
+          "2026-03-14  1               1               3\n",
+          "2026-03-14  07:30  3:07     20                no        20        0       cleared\n",
+          "2026-03-10  18:00  20:00    99                yes       99        3       could not be "
+          "cleared\n",
+          "2 lines of the record could not be read and were skipped.\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+    }
+    EXPECT_EQ(text.find("2026-02-28  0"), std::string::npos) << "a day before the fortnight";
+}
+
+TEST(RecordSummaryText, SaysOneSentenceForAnEmptyRecord) {
+    EXPECT_EQ(SummaryText({}, Today, "/p.csv", EnglishViewerTexts),
+              "Sorimba — practice record\nRecord file: /p.csv\n\nNo board has been played on this "
+              "computer yet: each board played will show here.\n");
+}
+
+TEST(ViewerLanguage, FollowsTheLocaleForMessages) {
+    const std::vector<std::pair<std::map<std::string, std::string>, bool>> cases = {
+        {{}, false},
+        {{{"LANG", "ja_JP.UTF-8"}}, true},
+        {{{"LANG", "en_GB.UTF-8"}}, false},
+        {{{"LANG", "en_GB.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, true},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "C"}}, false},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", ""}}, true},
+    };
+    for (const auto& [variables, japanese] : cases) {
+        const Environment environment = [&](const char* name) -> const char* {
+            const auto found = variables.find(name);
+            return found == variables.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(JapaneseLocale(environment), japanese);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <string>
+
+#include "RecordFile.h"
+#include "RecordSummary.h"
+
+// The viewer's words, in UTF-8, in the language of the user's locale.
+struct TViewerTexts {
+    const char* Title;
+    const char* Empty;
+    const char* File;
+    const char* LastDays;
+    const char* BoardsPlayed;
+    const char* BoardsCleared;
+    const char* MinutesPlayed;
+    const char* Latest;
+    const char* Date;
+    const char* Time;
+    const char* Minutes;
+    const char* AtStart;
+    const char* Random;
+    const char* Taken;
+    const char* Result;
+    const char* Outcome;
+    const char* Yes;
+    const char* No;
+    const char* Cleared;
+    const char* NotCleared;
+    const char* CouldNotBeCleared;
+    const char* Skipped;  // printf pattern with one %d
+    const char* OpenFile;
+    const char* Keep;
+};
+
+extern const TViewerTexts EnglishViewerTexts;
+extern const TViewerTexts JapaneseViewerTexts;
+
+// Japanese when the locale the environment names for messages is Japanese.
+bool JapaneseLocale(const Environment& environment);
+const TViewerTexts& ViewerTexts(const Environment& environment);
+
+// How many boards the table and the text list.
+inline constexpr size_t LatestBoardCount = 200;
+inline constexpr size_t LatestBoardsInText = 20;
+
+// Texts for one board in the table and in the text summary.
+std::string DateText(TLocalTime time);
+std::string ClockText(TLocalTime time);
+std::string MinutesText(int64_t seconds);
+std::string OutcomeText(const TBoardLine& board, const TViewerTexts& texts);
+
+// The summary printed by `sorimba --record --text`.
+std::string SummaryText(const TRecordRead& record, TCivilDate today, const std::string& path,
+                        const TViewerTexts& texts);

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The practice record viewer: `sorimba --record` starts it in place of the game. A program of
+// its own, so that the game never loads the charts.
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "PracticeRecord.h"
+#include "RecordFile.h"
+#include "RecordWindow.h"
+#include "ViewerTexts.h"
+
+namespace {
+
+TRecordRead ReadRecordFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return ReadRecord(text.str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool textOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--text") == 0) textOnly = true;
+    }
+    const Environment environment = ProcessEnvironment();
+    const TViewerTexts& texts = ViewerTexts(environment);
+    const auto path = PracticeRecordPath(environment);
+    if (!path) {
+        std::fprintf(stderr,
+                     "sorimba: there is no practice record: neither XDG_STATE_HOME nor HOME "
+                     "names a folder\n");
+        return 1;
+    }
+    const TRecordRead record = ReadRecordFile(*path);
+    const TCivilDate today = LocalDate(CurrentLocalTime());
+    if (textOnly) {
+        std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
+        return 0;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sorimba"));
+    QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
+    TRecordWindow window(record, today, *path, texts);
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 The Sorimba developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "KeptRecord.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RecordSwitch.h"
+
+namespace {
+
+constexpr std::string_view RecordOption = "--record";
+constexpr std::string_view NoRecordOption = "--no-record";
+
+// Each board asks the switch, so that a parent who turns the record off in the viewer stops it
+// in a game already running too.
+class TSwitchedRecordFile : public RecordSink {
+public:
+    explicit TSwitchedRecordFile(std::string path)
+        : file_(std::move(path), ReportOnStandardError()) {}
+    void Append(const TBoardLine& line) override {
+        if (RecordSwitchedOn()) file_.Append(line);
+    }
+
+private:
+    TRecordFile file_;
+};
+
+// The folder this program was started from, by the kernel's account rather than argv[0]'s.
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    const std::string program(path, static_cast<size_t>(length));
+    return program.substr(0, program.rfind('/'));
+}
+
+}  // namespace
+
+TRecordArguments ReadRecordArguments(int argc, char** argv) {
+    TRecordArguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == RecordOption) arguments.OpenViewer = true;
+        if (argv[i] == NoRecordOption) arguments.Keep = false;
+    }
+    return arguments;
+}
+
+int RunRecordViewer(int argc, char** argv) {
+    std::vector<char*> arguments = {const_cast<char*>("sorimba-record")};
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != RecordOption) arguments.push_back(argv[i]);
+    }
+    arguments.push_back(nullptr);
+    const std::string folder = ProgramFolder();
+    // Installed, the viewer lives among the package's private programs; built, beside the game.
+    const std::string places[] = {folder + "/../libexec/sorimba/sorimba-record",
+                                  folder + "/sorimba-record"};
+    int error = ENOENT;
+    for (const std::string& place : places) {
+        execv(place.c_str(), arguments.data());
+        if (errno != ENOENT) error = errno;
+    }
+    std::fprintf(stderr, "sorimba: the practice record viewer cannot be started from %s: %s\n",
+                 places[0].c_str(), std::strerror(error));
+    return 1;
+}
+
+void KeepPracticeRecord(TBoardRecorder& recorder) {
+    const auto path = PracticeRecordPath(ProcessEnvironment());
+    if (!path) {
+        std::fprintf(stderr,
+                     "sorimba: the practice record is not kept: neither XDG_STATE_HOME nor HOME "
+                     "names a folder\n");
+        return;
+    }
+    recorder.KeepIn(std::make_unique<TSwitchedRecordFile>(*path));
+}
