@@ -152,7 +152,7 @@ while pos < len(data):
         with tarfile.open(fileobj=io.BytesIO(body)) as archive:
             for member in archive.getmembers():
                 modes += 1
-                program = member.name.lstrip("./").startswith("usr/bin/")
+                program = member.name.lstrip("./").startswith(("usr/bin/", "usr/libexec/sorimba/"))
                 want = 0o755 if member.isdir() or program else 0o644
                 if stat.S_IMODE(member.mode) != want or not (member.isdir() or member.isfile()):
                     wrong.append((name + ":" + member.name, oct(member.mode)))
@@ -162,7 +162,7 @@ for entry, mode in wrong[:10]:
 sys.exit(1 if wrong or modes < 20 else 0)
 EOF
 then
-  echo "ok   every folder and the program 0755, every other file 0644, every member header 100644"
+  echo "ok   every folder and program 0755, every other file 0644, every member header 100644"
 else
   echo "FAIL modes in the package that are not its own"
   status=1
