@@ -7,7 +7,8 @@
 """Plays the built program under Xvfb as a screen reader user would: the board is found over the
 accessibility bus as a table of 100 cells, numbers are taken by the cells' press action, and the
 result and the cells' names are read back over the bus. Run under dbus-run-session with
-Debian's /usr/bin/python3, which has pyatspi. Exits non-zero on the first failed check."""
+Debian's /usr/bin/python3, which has pyatspi. Reports every check and exits non-zero if any
+failed."""
 
 import os
 import sys
@@ -19,18 +20,11 @@ from gi.repository import GLib
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from atspi import Player, descendants, showing  # noqa: E402
+from atspi import Player, board_table  # noqa: E402
 from xsession import (Picture, Session, change_settings, check, click, run_checks,  # noqa: E402
                       wait_for)
 
 TAKEN = "取った"
-
-
-def board_table(frame):
-    for node in descendants(frame):
-        if node.getRoleName() == "table" and node.name == "Board" and showing(node):
-            return node
-    return None
 
 
 class NameChanges:

@@ -191,6 +191,7 @@ def play(args, pictures):
             for what, point in (("title bar", (main.left + 60, main.top + 15)),
                                 ("board", game.at(*cell_point(44)))):
                 weston.click(*point)
+                # Nothing may change: the time a wrong raise would need to show.
                 time.sleep(0.5)
                 check(above(weston, SETTINGS, MAIN),
                       "after a click on the main window's %s the settings dialog is still "
@@ -206,11 +207,13 @@ def play(args, pictures):
             about = wait_for("the about box", lambda: weston.view(ABOUT))
             size = about.size
             weston.click(*frame_button(about, 1))
+            # A maximise the program failed to refuse would end it with a protocol error
+            # within this second, or with the next input: both are given the chance.
             time.sleep(1.0)
             ok = game.at(111 + 37, 180 + 12, about)
             weston.move(*ok)
             weston.move(ok[0] + 3, ok[1] + 2)
-            time.sleep(0.5)
+            time.sleep(0.5)  # as above: the time an error would need to show
             check(game.alive() and "Protocol error" not in game.stderr(),
                   "the about box's maximise box does not end the program")
             check(wait_for("the about box at its size",

@@ -74,6 +74,14 @@ def text_of(node):
     return node.queryText().getText(0, -1)
 
 
+def board_table(frame):
+    """The play surface: a table of the 100 cells, each named by its number or as taken."""
+    for node in descendants(frame):
+        if node.getRoleName() == "table" and node.name == "Board" and showing(node):
+            return node
+    return None
+
+
 # --- the play -----------------------------------------------------------------------------------
 
 class Player:
