@@ -13,40 +13,27 @@ failed."""
 import os
 import sys
 
-import pyatspi
-from gi.repository import GLib
-
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from atspi import Player, board_table  # noqa: E402
+from atspi import BusEvents, Player, board_table  # noqa: E402
 from xsession import (Picture, Session, change_settings, check, click, run_checks,  # noqa: E402
                       wait_for)
 
 TAKEN = "取った"
 
 
-class NameChanges:
-    """The accessible-name changes the program announces, as (name, index of the cell).
-    The bus delivers them through GLib's main context, which nothing else here runs."""
+class NameChanges(BusEvents):
+    """The accessible-name changes the program announces, as (name, index of the cell)."""
 
-    def __init__(self):
-        self.seen = []
-        pyatspi.Registry.registerEventListener(self.record,
-                                               "object:property-change:accessible-name")
+    kind = "object:property-change:accessible-name"
 
     def record(self, event):
         source = event.source
         if source is None or source.getRoleName() != "table cell":
             return
         self.seen.append((source.name, source.getIndexInParent()))
-
-    def pump(self):
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-        return self.seen
 
 
 def play(args):

@@ -21,7 +21,6 @@ whole to fit.
 
 import os
 import re
-import subprocess
 import sys
 
 # Importing the shared helpers must leave no bytecode behind in the source tree.
@@ -30,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from xsession import (SCREEN, SETTINGS, Session, cell_point, check,  # noqa: E402
                       clear_board, clearing_order, click, geometry, move, run, run_checks,
-                      start_program, stop_program, wait_for, window_named,
+                      start_openbox, start_program, stop_program, wait_for, window_named,
                       windows_named)
 
 ABOUT = "バージョン情報"
@@ -82,14 +81,6 @@ def frame(window):
     left, right, top, bottom = (int(v) for v in extents.split(","))
     x, y, w, h = geometry(window)
     return x - left, y - top, w + left + right, h + top + bottom
-
-
-def start_openbox():
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    wait_for("openbox", lambda: "window id" in run("xprop", "-root",
-                                                    "_NET_SUPPORTING_WM_CHECK"))
-    return wm
 
 
 def check_dialog(name, window, main, at, sizeable):

@@ -213,6 +213,15 @@ def start_program(command, leave_out=(), stderr=None, **settings):
     return subprocess.Popen(command, env=env, stderr=stderr)
 
 
+def start_openbox():
+    """A window manager on the session's display, running once it has said so on the root."""
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    wait_for("openbox", lambda: "window id" in run("xprop", "-root",
+                                                    "_NET_SUPPORTING_WM_CHECK"))
+    return wm
+
+
 def stop_program(process):
     if process.poll() is None:
         process.terminate()
