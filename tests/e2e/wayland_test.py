@@ -238,9 +238,24 @@ def play(args, pictures):
             check(code == 0, "the close box ends the program with exit code 0 (%d)" % code)
             errors = game.stderr()
             check("Protocol error" not in errors, "no protocol error on stderr")
+        except Failure:
+            keep_scene(weston, args.out, "wayland-failed")
+            raise
         finally:
             game.close()
         keyboard(weston, args)
+
+
+def keep_scene(weston, out, name):
+    """What weston showed and where it had each window when a step failed, for a failure that
+    comes only now and then."""
+    try:
+        with open(os.path.join(out, name + "-scene.txt"), "w") as scene:
+            scene.write(weston.scene())
+        weston.screenshot(os.path.join(out, name + ".png"))
+        print("weston's scene graph and screen kept in %s" % os.path.join(out, name + "*"))
+    except Exception as problem:  # the failure being reported matters more
+        print("could not keep weston's scene: %s" % problem)
 
 
 def keyboard(weston, args):
