@@ -44,7 +44,7 @@ def play(args):
         table = wait_for("the board table on the bus", lambda: board_table(player.frame))
         grid = table.queryTable()
         check((grid.nRows, grid.nColumns, table.childCount) == (10, 10, 100),
-              "the board is a table of 10 x 10 cells")
+              "the board is a table of 10 x 10 cells", stop=True)
         names = [table.getChildAtIndex(k).name for k in range(100)]
         check(names == [TAKEN] + [str(k + 1) for k in range(1, 100)],
               "the cells are named 取った, 2, 3, ... 100, row by row")
