@@ -148,12 +148,42 @@ class Weston:
 
     # The pointer, through weston's X window: in logical pixels of the compositor.
 
+    def pointer_over(self, x, y):
+        """Whether weston's own pointer is at (x, y): its cursor image covers the point."""
+        cursor = False
+        for line in self.scene().splitlines():
+            if "View " in line:
+                cursor = "role wl_pointer-cursor" in line
+                continue
+            match = re.search(r"position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", line)
+            if cursor and match:
+                left, top, right, bottom = map(int, match.groups())
+                if left <= x < right and top <= y < bottom:
+                    return True
+        return False
+
     def move(self, x, y):
-        run("xdotool", "mousemove", "--sync", "--window", self.x_window, str(x), str(y))
+        """Moves the pointer and waits until weston has it there. A motion can reach weston's X
+        window and still not move weston's pointer: the press that follows then lands wherever
+        the pointer was, at first the panel's terminal launcher in the top-left corner. A motion
+        to a point one pixel off and back again is another try."""
+        for attempt in range(5):
+            if attempt:
+                run("xdotool", "mousemove", "--sync", "--window", self.x_window, str(x + 1),
+                    str(y + 1))
+            run("xdotool", "mousemove", "--sync", "--window", self.x_window, str(x), str(y))
+            try:
+                wait_for("weston's pointer at (%d, %d)" % (x, y),
+                         lambda: self.pointer_over(x, y), timeout=2)
+                return
+            except Failure:
+                print("     weston's pointer is not at (%d, %d) yet; moving it again" % (x, y),
+                      flush=True)
+        raise Failure("weston's pointer never came to (%d, %d)" % (x, y))
 
     def click(self, x, y, button=1):
-        run("xdotool", "mousemove", "--sync", "--window", self.x_window, str(x), str(y),
-            "click", str(button))
+        self.move(x, y)
+        run("xdotool", "click", str(button))
 
 
 def find_weston_window():
