@@ -263,6 +263,7 @@ def keyboard(weston, args):
     passes its X window's keys to the window it gave the focus, the main window, shown last."""
     game = Program(weston, args.program, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1")
+    app = None
     try:
         app = wait_for("the new program on the accessibility bus",
                        lambda: find_app(os.path.basename(args.program)))
@@ -280,6 +281,10 @@ def keyboard(weston, args):
         weston.screenshot(os.path.join(args.out, "wayland-keyboard.png"))
         check(game.alive() and "Protocol error" not in game.stderr(),
               "the program runs on without a protocol error")
+    except Failure:
+        print("the result box reads %r" % (result(app) if app else None), flush=True)
+        keep_scene(weston, args.out, "wayland-keyboard-failed")
+        raise
     finally:
         game.close()
 
