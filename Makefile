@@ -37,10 +37,11 @@ configure-tests:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSORIMBA_TESTS=ON
 
 # A test that fails is run once more before it counts: window tests drive real dialogs by
-# timers and a heavily loaded machine can still starve one of them. A fault fails both runs.
+# timers and a heavily loaded machine can still starve one of them. A fault fails both runs;
+# the tests that needed the second try are named at the end.
 test: test-deps configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2 -E '^memcheck\.'
+	scripts/ctest-twice.sh $(BUILD) --output-on-failure -j $(JOBS) -E '^memcheck\.'
 
 # The real program played through under valgrind's memcheck: ten minutes and more on a two-core
 # machine, so it runs on its own rather than in every `make test`.
@@ -58,7 +59,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check
 test-sanitize: test-deps
 	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DSORIMBA_TESTS=ON -DSORIMBA_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2 -E '^(e2e|packaging)\.'
+	$(SANITIZE_ENV) scripts/ctest-twice.sh $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^(e2e|packaging)\.'
 
 # Every tracked C++ file as the project's .clang-format lays it out.
 check-format:

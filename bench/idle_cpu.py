@@ -90,6 +90,7 @@ def celebrate(completion):
     """One press of the present button; the celebration window is closed by its button."""
     click(completion, 88 + 60, 72 + 12)
     celebration = wait_for("a celebration window", lambda: window_sized(800, 620))
+    # A moment of falling flowers: the memory figures are about celebrations that ran.
     time.sleep(0.3)
     click(celebration, 744 + 30, 560 + 12)
     wait_for("the celebration window to close", lambda: window_sized(800, 620) is None)
@@ -105,14 +106,14 @@ def long_play(pid, main_window, celebrations, seconds, label):
     completion = clear_full_board(main_window)
     for _ in range(FIRST):
         celebrate(completion)
-    time.sleep(2)
+    time.sleep(2)  # closed windows are freed on later turns of the event loop: let them go
     after_first = resident_mib(pid)
     print("%s: resident memory after %d celebrations: %.1f MiB" % (label, FIRST, after_first),
           flush=True)
     for _ in range(celebrations - FIRST):
         celebrate(completion)
     close_completion(completion)
-    time.sleep(2)
+    time.sleep(2)  # as above
     after_all = resident_mib(pid)
     print("%s: resident memory after %d celebrations: %.1f MiB (%+.3f MiB per celebration "
           "after the %dth)" % (label, celebrations, after_all,
@@ -128,7 +129,7 @@ def run_once(command, args, label):
     try:
         main_window = wait_for("the main window", lambda: window_named(
             "Empty" if yardstick else "Sorimba", pid=process.pid))
-        time.sleep(2)
+        time.sleep(2)  # start-up's own work (fonts, first paint) is not idle time
         print("%s: resident memory after start-up: %.1f MiB"
               % (label, resident_mib(process.pid)), flush=True)
         idle = measure(process.pid, args.seconds,

@@ -31,7 +31,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 from atspi import descendants, find_app, showing, top_window  # noqa: E402
-from xsession import (SETTINGS, Failure, Session, check, click, run,  # noqa: E402
+from xsession import (SETTINGS, Failure, Session, check, checked, click, run,  # noqa: E402
                       start_program, stop_program, wait_for, window_named, windows_named)
 
 CLOSE_CAPTIONS = ("閉じる", "Close")
@@ -151,6 +151,7 @@ def blocked_by_settings(program):
     for name, button in buttons.items():
         press(button)
     press(cell)
+    # Nothing may happen: the half second is the time a wrong action would have to show.
     time.sleep(0.5)
     check(program.process.poll() is None, "pressing 閉じる behind the dialog does not end it")
     check(node_named(program.frame, "拡大", "push button") is not None,
@@ -291,7 +292,7 @@ class Monkey:
         wait_for("the restarted board", lambda: table.getChildAtIndex(20).name != "21")
         for number in list(range(20, 3, -1)) + [1, 2, 3]:
             press(table.getChildAtIndex(number - 1))
-            time.sleep(0.02)
+            time.sleep(0.02)  # a player's pace, not a wait for anything
         dialog = quietly(wait_for, "the completion dialog", lambda: next(
             (child for child in program.app if quietly(
                 lambda c: c.getRoleName() == "dialog" and showing(c) and node_named(c, "パホォーマンス"),
@@ -338,10 +339,10 @@ def main():
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     started = time.monotonic()
-    failed = False
     with Session(accessibility=True):
         program = Program(args.program)
-        try:
+
+        def steps():
             if args.steps:
                 stale_children(program)
                 blocked_by_settings(program)
@@ -349,17 +350,15 @@ def main():
                 monkey(program, args.calls, seed)
             faults = program.faults()
             check(not faults, "stderr holds no fault report (%s)" % faults[:3])
-        except Failure as failure:
-            print("FAIL", failure, flush=True)
-            print(program.stderr()[-4000:], flush=True)
-            failed = True
+        try:
+            code = checked(steps)
+            if code:
+                print(program.stderr()[-4000:], flush=True)
         finally:
             program.stop()
-    if failed:
-        return 1
-    print("the accessibility bus held in %.1f s" % (time.monotonic() - started))
-    return 0
-
+    if code == 0:
+        print("the accessibility bus held in %.1f s" % (time.monotonic() - started))
+    return code
 
 if __name__ == "__main__":
     sys.exit(main())

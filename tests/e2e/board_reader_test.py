@@ -7,52 +7,33 @@
 """Plays the built program under Xvfb as a screen reader user would: the board is found over the
 accessibility bus as a table of 100 cells, numbers are taken by the cells' press action, and the
 result and the cells' names are read back over the bus. Run under dbus-run-session with
-Debian's /usr/bin/python3, which has pyatspi. Exits non-zero on the first failed check."""
+Debian's /usr/bin/python3, which has pyatspi. Reports every check and exits non-zero if any
+failed."""
 
 import os
 import sys
-
-import pyatspi
-from gi.repository import GLib
 
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from atspi import Player, descendants, showing  # noqa: E402
+from atspi import BusEvents, Player, board_table  # noqa: E402
 from xsession import (Picture, Session, change_settings, check, click, run_checks,  # noqa: E402
                       wait_for)
 
 TAKEN = "取った"
 
 
-def board_table(frame):
-    for node in descendants(frame):
-        if node.getRoleName() == "table" and node.name == "Board" and showing(node):
-            return node
-    return None
+class NameChanges(BusEvents):
+    """The accessible-name changes the program announces, as (name, index of the cell)."""
 
-
-class NameChanges:
-    """The accessible-name changes the program announces, as (name, index of the cell).
-    The bus delivers them through GLib's main context, which nothing else here runs."""
-
-    def __init__(self):
-        self.seen = []
-        pyatspi.Registry.registerEventListener(self.record,
-                                               "object:property-change:accessible-name")
+    kind = "object:property-change:accessible-name"
 
     def record(self, event):
         source = event.source
         if source is None or source.getRoleName() != "table cell":
             return
         self.seen.append((source.name, source.getIndexInParent()))
-
-    def pump(self):
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-        return self.seen
 
 
 def play(args):
@@ -63,7 +44,7 @@ def play(args):
         table = wait_for("the board table on the bus", lambda: board_table(player.frame))
         grid = table.queryTable()
         check((grid.nRows, grid.nColumns, table.childCount) == (10, 10, 100),
-              "the board is a table of 10 x 10 cells")
+              "the board is a table of 10 x 10 cells", stop=True)
         names = [table.getChildAtIndex(k).name for k in range(100)]
         check(names == [TAKEN] + [str(k + 1) for k in range(1, 100)],
               "the cells are named 取った, 2, 3, ... 100, row by row")

@@ -26,9 +26,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 import pyatspi  # noqa: E402
 
-from atspi import Player, controls, descendants, extents, showing  # noqa: E402
-from xsession import (Failure, Picture, Session, cell_point, check, click,  # noqa: E402
-                      geometry, move, run, run_checks, wait_for, wait_for_shot, window_named,
+from atspi import Player, board_table, controls, descendants, extents, showing  # noqa: E402
+from xsession import (Failure, Picture, Session, cell_point, changed_from, check,  # noqa: E402
+                      click, geometry, move, run, run_checks, wait_for, wait_for_shot, window_named,
                       windows_named)
 
 STAGE = (800, 600)  # the part of the 820 x 600 stage inside the client width
@@ -126,7 +126,8 @@ def celebrate(args):
 
         # Restart: the numbers 1 to 20 stay.
         click(main, 248 + 28, 12)
-        time.sleep(0.3)
+        table = wait_for("the board table on the bus", lambda: board_table(player.frame))
+        wait_for("the restarted board", lambda: table.getChildAtIndex(20).name != "21")
         order = list(range(20, 3, -1)) + [1, 2, 3]
         for number in order:
             click(main, *cell_point(number - 1))
@@ -153,8 +154,9 @@ def celebrate(args):
         def congratulation(shot):
             fuchsia[:] = [fuchsia_count(shot)]
             return None if fuchsia[0] > 50 else "%d fuchsia pixels" % fuchsia[0]
-        wait_for_shot("the congratulation in fuchsia",
-                      lambda: session.shot(completion, "completion-first"), congratulation)
+        first_showing = wait_for_shot("the congratulation in fuchsia",
+                                      lambda: session.shot(completion, "completion-first"),
+                                      congratulation)
         check(fuchsia[0] > 50, "the congratulation is drawn in fuchsia")
 
         # The present button opens a celebration window over the dialog.
@@ -192,6 +194,7 @@ def celebrate(args):
         # Over the stage and the button nothing happens; the strip below closes the window.
         for x, y in ((400, 300), (799, 599), (770, 572)):
             move(celebration, x, y)
+        # The time a wrong close would need to show: what is tested is that nothing happens.
         time.sleep(0.3)
         check(not gone(celebration), "moving over the stage and the button keeps it open")
         move(celebration, 400, 610)
@@ -204,8 +207,7 @@ def celebrate(args):
                 [n.name for n in controls(bus, "push button")]))
         check(sorted(buttons) == sorted(["パホォーマンス", "戻る"]),
               "after the celebration the dialog offers the return button too: %s" % buttons)
-        time.sleep(0.3)
-        session.shot(completion, "completion-after")
+        session.shot_when(completion, "completion-after", changed_from(first_showing))
         click(completion, 250 + 25, 10)
         wait_for("the completion dialog to close", lambda: gone(completion))
         check(True, "the return button closes the completion dialog")

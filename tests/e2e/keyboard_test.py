@@ -26,22 +26,15 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
-from atspi import Player, board_mismatches, controls, descendants  # noqa: E402
+from atspi import (BusEvents, Player, board_mismatches, controls,  # noqa: E402
+                   descendants)
 from xsession import (SETTINGS, Picture, Session, check, click, expected_board,  # noqa: E402
-                      run, run_checks, wait_for, wait_for_shot, window_named, window_sized,
+                      run, run_checks, start_openbox, wait_for, wait_for_shot, window_named, window_sized,
                       windows_named)
 
 PRESENT = (88, 72, 121, 25)
 RETURN = (250, 0, 50, 20)
 FOCUS_FRAME = 0x26709E
-
-
-def start_openbox():
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    wait_for("openbox", lambda: "window id" in run("xprop", "-root",
-                                                    "_NET_SUPPORTING_WM_CHECK"))
-    return wm
 
 
 def keys(*names):
@@ -90,13 +83,10 @@ def focus_frame(button):
     return fault
 
 
-class Focus:
-    """The cells the program says took the accessible focus, by name. The bus delivers events
-    through GLib's main context, which nothing else here runs."""
+class Focus(BusEvents):
+    """The cells the program says took the accessible focus, by name."""
 
-    def __init__(self):
-        self.seen = []
-        pyatspi.Registry.registerEventListener(self.record, "object:state-changed:focused")
+    kind = "object:state-changed:focused"
 
     def record(self, event):
         if event.detail1 != 1 or event.source is None:
@@ -106,15 +96,6 @@ class Focus:
                 self.seen.append(event.source.name)
         except GLib.GError:
             pass  # an object gone by the time its event is read: not a cell of the board
-
-    def stop(self):
-        pyatspi.Registry.deregisterEventListener(self.record, "object:state-changed:focused")
-
-    def pump(self):
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-        return self.seen
 
 
 def play(args):

@@ -8,12 +8,12 @@
 
 Input goes in through xdotool, pictures come out through `import -window`, and texts are read
 over the accessibility bus. Run under dbus-run-session with Debian's /usr/bin/python3, which
-has pyatspi. Exits non-zero on the first failed check; screenshots are kept in --out.
+has pyatspi. Reports every check and exits non-zero if any failed; screenshots are kept in
+--out.
 """
 
 import os
 import sys
-import time
 
 import pyatspi
 
@@ -22,8 +22,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 from atspi import Player, controls, top_window  # noqa: E402
-from xsession import (SCREEN, Picture, Session, cell_point, check, click,  # noqa: E402
-                      run_checks, geometry, run, wait_for, window_named, window_names,
+from xsession import (SCREEN, Picture, Session, cell_point, changed_from, check,  # noqa: E402
+                      click, run_checks, geometry, run, wait_for, window_named, window_names,
                       windows_named)
 
 
@@ -77,23 +77,21 @@ def play(args):
         check(window_names(settings) == (title, title),
               "the settings dialog is named exactly \"%s\"" % title)
         check(geometry(settings)[:2] == (192, 107), "the settings dialog opens at (192, 107)")
-        time.sleep(0.3)
-        session.shot(settings, "settings")
+        japanese = session.shot_when(settings, "settings")
         dialog = wait_for("the settings dialog on the bus", lambda: top_window(player.app, title))
         click(settings, 10, 8)
         check(wait_for("the English labels", lambda: "Question figurus" in
                        [n.name for n in controls(dialog, "label")]),
               "the language box relabels the dialog at once")
-        time.sleep(0.3)
-        session.shot(settings, "settings-english")
+        session.shot_when(settings, "settings-english", changed_from(japanese))
         click(settings, 25, 108)
         wait_for("the dialog to close", lambda: not windows_named(title))
         labels, buttons = wait_for("English captions", lambda: (
             player.captions() if "Results" in player.captions()[0] else None))
         check(sorted(buttons) == sorted(["Restart", "Reduce", "Close", "Version"]),
               "the main window reads Results, Restart, Reduce, Close, Version (%s)" % buttons)
-        time.sleep(0.3)
-        session.shot(main, "main-magnified-english")
+        session.shot_when(main, "main-magnified-english", changed_from(
+            Picture(os.path.join(args.out, "main-magnified.png"))))
 
         # The about box, from the version button; Enter closes it.
         click(main, 376 + 32, 12)
@@ -104,8 +102,7 @@ def play(args):
         box = geometry(about)
         check(box == ((SCREEN[0] - 298) // 2, (SCREEN[1] - 213) // 2, 298, 213),
               "the about box is 298 x 213, centred on the screen %s" % (box,))
-        time.sleep(0.3)
-        session.shot(about, "about")
+        session.shot_when(about, "about")
         # Without a window manager nobody hands a new window the focus; do what one would.
         run("xdotool", "windowfocus", "--sync", about)
         run("xdotool", "key", "Return")

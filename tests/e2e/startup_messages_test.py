@@ -34,7 +34,7 @@ LOCALES = (("C", "ANSI_X3.4-1968"), ("ja_JP.UTF-8", "UTF-8"), ("ja_JP.SJIS", "SH
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xsession import Failure, check  # noqa: E402
+from xsession import Failure, check, checked  # noqa: E402
 
 
 def free_display():
@@ -127,6 +127,7 @@ def check_locale(name, charmap):
 def warns_of_fonts(program, name, env, missing):
     process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
     # The warnings come before the first window; a program that started runs on until closed.
+    # The two seconds are what is tested: still running after them.
     time.sleep(2)
     running = process.poll() is None
     process.terminate()
@@ -147,7 +148,8 @@ def main():
     program = args.program
     runtime = tempfile.mkdtemp(prefix="sorimba-start-")
     os.chmod(runtime, 0o700)
-    try:
+
+    def steps():
         fails_without_display(program, "no display set", environment(XDG_RUNTIME_DIR=runtime))
         fails_without_display(program, "a display where no server answers",
                               environment(DISPLAY=free_display(), XDG_RUNTIME_DIR=runtime))
@@ -175,12 +177,10 @@ def main():
                     os.path.join(runtime, name.replace(" ", "-")), shown)
             warns_of_fonts(program, "%s, %s" % (locale, name), in_locale(locale, **settings),
                            missing)
-    except Failure as failure:
-        print("FAIL", failure, flush=True)
-        return 1
+    try:
+        return checked(steps)
     finally:
         shutil.rmtree(runtime, ignore_errors=True)
-    return 0
 
 
 if __name__ == "__main__":

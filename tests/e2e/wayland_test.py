@@ -191,6 +191,7 @@ def play(args, pictures):
             for what, point in (("title bar", (main.left + 60, main.top + 15)),
                                 ("board", game.at(*cell_point(44)))):
                 weston.click(*point)
+                # Nothing may change: the time a wrong raise would need to show.
                 time.sleep(0.5)
                 check(above(weston, SETTINGS, MAIN),
                       "after a click on the main window's %s the settings dialog is still "
@@ -206,11 +207,13 @@ def play(args, pictures):
             about = wait_for("the about box", lambda: weston.view(ABOUT))
             size = about.size
             weston.click(*frame_button(about, 1))
+            # A maximise the program failed to refuse would end it with a protocol error
+            # within this second, or with the next input: both are given the chance.
             time.sleep(1.0)
             ok = game.at(111 + 37, 180 + 12, about)
             weston.move(*ok)
             weston.move(ok[0] + 3, ok[1] + 2)
-            time.sleep(0.5)
+            time.sleep(0.5)  # as above: the time an error would need to show
             check(game.alive() and "Protocol error" not in game.stderr(),
                   "the about box's maximise box does not end the program")
             check(wait_for("the about box at its size",
@@ -235,9 +238,24 @@ def play(args, pictures):
             check(code == 0, "the close box ends the program with exit code 0 (%d)" % code)
             errors = game.stderr()
             check("Protocol error" not in errors, "no protocol error on stderr")
+        except Failure:
+            keep_scene(weston, args.out, "wayland-failed")
+            raise
         finally:
             game.close()
         keyboard(weston, args)
+
+
+def keep_scene(weston, out, name):
+    """What weston showed and where it had each window when a step failed, for a failure that
+    comes only now and then."""
+    try:
+        with open(os.path.join(out, name + "-scene.txt"), "w") as scene:
+            scene.write(weston.scene())
+        weston.screenshot(os.path.join(out, name + ".png"))
+        print("weston's scene graph and screen kept in %s" % os.path.join(out, name + "*"))
+    except Exception as problem:  # the failure being reported matters more
+        print("could not keep weston's scene: %s" % problem)
 
 
 def keyboard(weston, args):
@@ -245,6 +263,7 @@ def keyboard(weston, args):
     passes its X window's keys to the window it gave the focus, the main window, shown last."""
     game = Program(weston, args.program, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1")
+    app = None
     try:
         app = wait_for("the new program on the accessibility bus",
                        lambda: find_app(os.path.basename(args.program)))
@@ -262,6 +281,10 @@ def keyboard(weston, args):
         weston.screenshot(os.path.join(args.out, "wayland-keyboard.png"))
         check(game.alive() and "Protocol error" not in game.stderr(),
               "the program runs on without a protocol error")
+    except Failure:
+        print("the result box reads %r" % (result(app) if app else None), flush=True)
+        keep_scene(weston, args.out, "wayland-keyboard-failed")
+        raise
     finally:
         game.close()
 

@@ -21,9 +21,7 @@ whole to fit.
 
 import os
 import re
-import subprocess
 import sys
-import time
 
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
@@ -31,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from xsession import (SCREEN, SETTINGS, Session, cell_point, check,  # noqa: E402
                       clear_board, clearing_order, click, geometry, move, run, run_checks,
-                      screenshot, start_program, stop_program, wait_for, window_named,
+                      start_openbox, start_program, stop_program, wait_for, window_named,
                       windows_named)
 
 ABOUT = "バージョン情報"
@@ -85,14 +83,6 @@ def frame(window):
     return x - left, y - top, w + left + right, h + top + bottom
 
 
-def start_openbox():
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    wait_for("openbox", lambda: "window id" in run("xprop", "-root",
-                                                    "_NET_SUPPORTING_WM_CHECK"))
-    return wm
-
-
 def check_dialog(name, window, main, at, sizeable):
     """What a dialog shown modally asks of the window manager, and where its frame stands."""
     check(transient_for(window) == int(main),
@@ -130,8 +120,7 @@ def play(args):
             click(main, 10, 40)
             settings = wait_for("the settings dialog", lambda: window_named(SETTINGS))
             check_dialog("settings dialog", settings, main, (192, 107), sizeable=True)
-            time.sleep(0.3)
-            session.shot(settings, "openbox-settings")
+            session.shot_when(settings, "openbox-settings")
             run("import", "-window", "root", os.path.join(args.out, "openbox-settings-desktop.png"))
             # Random mode off: the next restart leaves all 100 numbers, a board that can be
             # cleared (the one at start-up, without the 1, cannot).
@@ -156,7 +145,7 @@ def play(args):
             x, y, w, h = frame(about)
             check(abs(2 * x + w - SCREEN[0]) <= 1 and abs(2 * y + h - SCREEN[1]) <= 4,
                   "the about box's frame %s is centred on the screen" % ((x, y, w, h),))
-            time.sleep(0.3)
+            session.shot_when(about, "openbox-about")
             run("import", "-window", "root", os.path.join(args.out, "openbox-about-desktop.png"))
             click(about, 111 + 37, 180 + 12)
             wait_for("the about box to close", lambda: not windows_named(ABOUT))
@@ -172,7 +161,7 @@ def play(args):
                                    lambda: next((w for w in windows_named("Sorimba")
                                                  if geometry(w)[2:] == (800, 620)), None))
             check_dialog("celebration window", celebration, main, (192, 113), sizeable=True)
-            time.sleep(0.5)
+            session.shot_when(celebration, "openbox-celebration")
             run("import", "-window", "root",
                 os.path.join(args.out, "openbox-celebration-desktop.png"))
             move(celebration, 400, 610)
@@ -200,7 +189,7 @@ def celebrate_on_a_small_screen(args, scale):
         run("xdotool", "mousemove", "--sync", "--window", window, *device(x, y), "click", "1")
 
     name = "small-screen-at-%g" % scale
-    with Session(screen=SMALL_SCREEN, out_dir=args.out):
+    with Session(screen=SMALL_SCREEN, out_dir=args.out) as session:
         wm = start_openbox()
         program = start_program(
             [args.program], QT_SCALE_FACTOR=str(scale),
@@ -244,11 +233,10 @@ def celebrate_on_a_small_screen(args, scale):
                 check(h < round(620 * scale) and abs(w * 620 - h * 800) <= 800 * scale,
                       "where it does not fit it is shrunk whole, keeping its shape: %d x %d "
                       "device pixels" % (w, h))
-            time.sleep(0.5)
-            run("import", "-window", "root", os.path.join(args.out, name + "-desktop.png"))
             # The strip below the stage, rows 600 to 619 of 620 as laid out: all of it the
             # window's own background.
-            shot = screenshot(celebration, os.path.join(args.out, name + "-celebration.png"))
+            shot = session.shot_when(celebration, name + "-celebration")
+            run("import", "-window", "root", os.path.join(args.out, name + "-desktop.png"))
             strip_top = h * 601 // 620
             colours = {shot.at(sx, sy) for sy in range(strip_top, h) for sx in range(w)}
             check(len(colours) == 1, "the strip below the stage, device rows %d to %d, is shown "

@@ -31,17 +31,18 @@ import subprocess
 import sys
 import tempfile
 
+# Importing the shared helpers must leave no bytecode behind in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from xsession import Failure, check, checked  # noqa: E402
+
 PROGRAM_SOURCES = ("model/", "drawing/", "windows/", "resources/")
 PROBE = r"""
 #include <cstring>
 char Slot[8];
 void Fill(const char* text) { std::strcpy(Slot, text); }
 """
-
-
-def fail(message):
-    print("FAIL", message, flush=True)
-    sys.exit(1)
 
 
 def hardening_check(binary, *options):
@@ -62,6 +63,10 @@ def program_compile_commands(build_dir, source_dir):
     return chosen
 
 
+def but(paths):
+    return " (but %s)" % ", ".join(paths) if paths else ""
+
+
 def fortified_by_flags(build_dir):
     source_dir = None
     with open(os.path.join(build_dir, "CMakeCache.txt")) as f:
@@ -69,19 +74,18 @@ def fortified_by_flags(build_dir):
             if line.startswith("CMAKE_HOME_DIRECTORY:"):
                 source_dir = line.split("=", 1)[1].strip()
     if not source_dir:
-        fail("no source directory in the build's cache")
+        raise Failure("no source directory in the build's cache")
     entries = program_compile_commands(build_dir, source_dir)
-    if not any(e["file"].endswith("windows/main.cpp") for e in entries):
-        fail("the entry routine is missing from compile_commands.json")
-    for entry in entries:
-        args = shlex.split(entry["command"])
-        if "-D_FORTIFY_SOURCE=2" not in args:
-            fail("%s is compiled without -D_FORTIFY_SOURCE=2" % entry["file"])
-        if not any(re.fullmatch(r"-O[1-3s]|-Ofast", a) for a in args):
-            fail("%s is compiled without optimisation, so fortification does nothing"
-                 % entry["file"])
-    print("ok   all %d sources of the program are compiled optimised with -D_FORTIFY_SOURCE=2"
-          % len(entries))
+    check(any(e["file"].endswith("windows/main.cpp") for e in entries),
+          "the entry routine is in compile_commands.json", stop=True)
+    commands = [(entry["file"], shlex.split(entry["command"])) for entry in entries]
+    unfortified = [path for path, args in commands if "-D_FORTIFY_SOURCE=2" not in args]
+    check(not unfortified, "all %d sources of the program are compiled with "
+          "-D_FORTIFY_SOURCE=2%s" % (len(entries), but(unfortified)))
+    unoptimised = [path for path, args in commands
+                   if not any(re.fullmatch(r"-O[1-3s]|-Ofast", a) for a in args)]
+    check(not unoptimised, "all %d sources of the program are compiled optimised, without which "
+          "fortification does nothing%s" % (len(entries), but(unoptimised)))
 
     main = next(e for e in entries if e["file"].endswith("windows/main.cpp"))
     with tempfile.TemporaryDirectory() as scratch:
@@ -94,9 +98,8 @@ def fortified_by_flags(build_dir):
         subprocess.run(args, cwd=main["directory"], check=True)
         symbols = subprocess.run(["nm", "-u", os.path.join(scratch, "probe.o")],
                                  capture_output=True, text=True, check=True).stdout
-    if "__strcpy_chk" not in symbols:
-        fail("the entry routine's command line does not fortify a checkable strcpy")
-    print("ok   the entry routine's command line turns a checkable strcpy into __strcpy_chk")
+    check("__strcpy_chk" in symbols,
+          "the entry routine's command line turns a checkable strcpy into __strcpy_chk")
 
 
 def start_files_have_cet_marks():
@@ -112,19 +115,19 @@ def main():
     if not start_files_have_cet_marks():
         print("(the C start files carry no IBT/SHSTK marks: control-flow protection not checked)")
         options.append("--nocfprotection")
-    status, report = hardening_check(binary, *options)
-    print(report, end="", flush=True)
-    if status == 0:
-        print("ok   hardening-check passes")
-        return 0
-    status, rest = hardening_check(binary, *options, "--nofortify")
-    if status != 0:
-        fail("hardening-check fails on more than fortification")
-    if "Fortify Source functions: no, only unprotected functions found!" not in report:
-        fail("hardening-check fails on fortification in an unexpected way")
-    print("ok   every other test of hardening-check passes as it stands")
-    fortified_by_flags(build_dir)
-    return 0
+
+    def steps():
+        status, report = hardening_check(binary, *options)
+        print(report, end="", flush=True)
+        if status == 0:
+            check(True, "hardening-check passes")
+            return
+        status, rest = hardening_check(binary, *options, "--nofortify")
+        check(status == 0, "every other test of hardening-check passes as it stands")
+        check("Fortify Source functions: no, only unprotected functions found!" in report,
+              "hardening-check fails on fortification only for want of a fortified call")
+        fortified_by_flags(build_dir)
+    return checked(steps)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ pyatspi.
 import os
 
 import pyatspi
+from gi.repository import GLib
 
 from xsession import (SURFACE, check, click, expected_board, start_program, stop_program,
                       wait_for, wait_for_shot, window_named)
@@ -72,6 +73,38 @@ def controls(window, role):
 
 def text_of(node):
     return node.queryText().getText(0, -1)
+
+
+def board_table(frame):
+    """The play surface: a table of the 100 cells, each named by its number or as taken."""
+    for node in descendants(frame):
+        if node.getRoleName() == "table" and node.name == "Board" and showing(node):
+            return node
+    return None
+
+
+class BusEvents:
+    """The program's events of one kind (`kind`, as pyatspi names them), kept in `seen` by the
+    subclass's record(event). The bus delivers events through GLib's main context, which nothing
+    else here runs: pump() runs it and returns what was seen so far."""
+
+    kind = None
+
+    def __init__(self):
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self.record, self.kind)
+
+    def record(self, event):
+        raise NotImplementedError
+
+    def stop(self):
+        pyatspi.Registry.deregisterEventListener(self.record, self.kind)
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return self.seen
 
 
 # --- the play -----------------------------------------------------------------------------------

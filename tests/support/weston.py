@@ -73,6 +73,7 @@ class Weston:
         self.x_window = None
         if backend == "x11":
             self.x_window = wait_for("weston's X window", find_weston_window)
+            self.align_pointer()
 
     def ready(self):
         if self.server.poll() is not None:
@@ -148,12 +149,40 @@ class Weston:
 
     # The pointer, through weston's X window: in logical pixels of the compositor.
 
+    def pointer_over(self, x, y):
+        """Whether weston's own pointer is at (x, y): its cursor image covers the point."""
+        cursor = False
+        for line in self.scene().splitlines():
+            if "View " in line:
+                cursor = "role wl_pointer-cursor" in line
+                continue
+            match = re.search(r"position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", line)
+            if cursor and match:
+                left, top, right, bottom = map(int, match.groups())
+                if left <= x < right and top <= y < bottom:
+                    return True
+        return False
+
     def move(self, x, y):
+        """Moves the pointer and waits until weston has it there."""
         run("xdotool", "mousemove", "--sync", "--window", self.x_window, str(x), str(y))
+        wait_for("weston's pointer at (%d, %d)" % (x, y), lambda: self.pointer_over(x, y))
+
+    def align_pointer(self):
+        """Puts weston's pointer where the X pointer is. The X11 back end moves its pointer by
+        the difference between one X position and the last, from where the X pointer entered
+        its window; when that entry came too early for weston to place its pointer, weston's
+        pointer starts at (0, 0) while the X pointer is elsewhere, and every press lands off by
+        that much (on the panel's terminal launcher, at first). Both stop at the screen's
+        edges: after the far corner and then (0, 0) they stand at the same point."""
+        width, height = (int(n) for n in run("xdotool", "getdisplaygeometry").split())
+        run("xdotool", "mousemove", "--sync", str(width - 1), str(height - 1))
+        run("xdotool", "mousemove", "--sync", "0", "0")
+        wait_for("weston's pointer in the top-left corner", lambda: self.pointer_over(0, 0))
 
     def click(self, x, y, button=1):
-        run("xdotool", "mousemove", "--sync", "--window", self.x_window, str(x), str(y),
-            "click", str(button))
+        self.move(x, y)
+        run("xdotool", "click", str(button))
 
 
 def find_weston_window():

@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import traceback
 
 SCREEN = (1280, 1024)
 SURFACE = (0, 50)  # the play surface's top-left corner in the main window, in program pixels
@@ -28,15 +29,50 @@ class Failure(Exception):
     pass
 
 
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-    print("ok  ", message, flush=True)
+class Stopped(Failure):
+    """A failed check that ends the script; it is already in RESULTS."""
+
+
+# Every check of this run, in order: (passed, message).
+RESULTS = []
+
+
+def check(condition, message, stop=False):
+    """Records and prints one check. A failed check lets the script go on, so that one failure
+    does not hide the next; stop=True ends the script there, for a check whose failure leaves
+    nothing meaningful to look at afterwards. Returns the verdict."""
+    passed = bool(condition)
+    RESULTS.append((passed, message))
+    print("ok  " if passed else "FAIL", message, flush=True)
+    if not passed and stop:
+        raise Stopped(message)
+    return passed
+
+
+def checked(body):
+    """Runs body(), then prints every check as a list and a closing count; returns the exit
+    code, 1 if any check failed or the body stopped early. A Failure raised outside check (a
+    wait that timed out) or any other exception stops the body and counts as one failed line."""
+    try:
+        body()
+    except Failure as failure:
+        if not isinstance(failure, Stopped):
+            check(False, str(failure))
+        print("stopped at the failure above; the checks after it did not run", flush=True)
+    except Exception:  # a failed check can leave later steps without what they need
+        traceback.print_exc()
+        check(False, "the script stopped: " + traceback.format_exc().strip().splitlines()[-1])
+    failed = sum(1 for passed, _ in RESULTS if not passed)
+    print("\n--- checks ---")
+    for passed, message in RESULTS:
+        print("passed" if passed else "FAILED", message)
+    print("%d passed, %d failed" % (len(RESULTS) - failed, failed), flush=True)
+    return 1 if failed else 0
 
 
 def run_checks(body, done):
     """A test script's entry: takes --program, --pictures and --out, runs body(args), and returns
-    the exit code: 1 after the first failed check. Screenshots go to --out."""
+    the exit code as checked() does. Screenshots go to --out."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--pictures", required=True)
@@ -44,13 +80,10 @@ def run_checks(body, done):
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     started = time.monotonic()
-    try:
-        body(args)
-    except Failure as failure:
-        print("FAIL", failure, flush=True)
-        return 1
-    print("%s in %.1f s; screenshots in %s" % (done, time.monotonic() - started, args.out))
-    return 0
+    code = checked(lambda: body(args))
+    if code == 0:
+        print("%s in %.1f s; screenshots in %s" % (done, time.monotonic() - started, args.out))
+    return code
 
 
 def run(*args, text=True):
@@ -139,6 +172,11 @@ class Session:
         """A screenshot of the window, kept in the output directory for people to look at."""
         return screenshot(window, os.path.join(self.out_dir, name + ".png"))
 
+    def shot_when(self, window, name, fault=None):
+        """The window's screenshot once it shows what it should: painted, or as fault(shot)
+        asks (see wait_for_shot). Kept in the output directory like shot's."""
+        return wait_for_shot(name + " painted", lambda: self.shot(window, name), fault or painted)
+
 
 def start_xvfb(screen):
     """Starts Xvfb on the first free display; returns the server and its display name."""
@@ -173,6 +211,15 @@ def start_program(command, leave_out=(), stderr=None, **settings):
     env = {k: v for k, v in os.environ.items() if k not in leave_out}
     env.update(QT_QPA_PLATFORM="xcb", **settings)
     return subprocess.Popen(command, env=env, stderr=stderr)
+
+
+def start_openbox():
+    """A window manager on the session's display, running once it has said so on the root."""
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    wait_for("openbox", lambda: "window id" in run("xprop", "-root",
+                                                    "_NET_SUPPORTING_WM_CHECK"))
+    return wm
 
 
 def stop_program(process):
@@ -266,6 +313,18 @@ class Picture:
 def screenshot(window, path):
     run("import", "-window", window, path)
     return Picture(path)
+
+
+def painted(shot):
+    """A fault for wait_for_shot: a window that is mapped but not yet painted is all one
+    colour, its background."""
+    return "all one colour" if shot.raw.count(shot.raw[:3]) * 3 == len(shot.raw) else None
+
+
+def changed_from(earlier):
+    """A fault for wait_for_shot: the window, painted, no longer looks as it did in `earlier`,
+    for a repaint that follows a change the program has already reported."""
+    return lambda shot: "unchanged" if shot.raw == earlier.raw else painted(shot)
 
 
 # --- the play surface ---------------------------------------------------------------------------

@@ -44,12 +44,13 @@ def play(main):
     # Two celebrations: one closed by its button, one by moving into the strip below the stage.
     click(completion, 88 + 60, 72 + 12)
     celebration = wait_for("the first celebration", lambda: window_sized(800, 620))
+    # Three seconds of falling flowers: the animation's code is what memcheck is to watch.
     time.sleep(3)
     click(celebration, 744 + 30, 560 + 12)
     wait_for("the first celebration to close", lambda: window_sized(800, 620) is None)
     click(completion, 88 + 60, 72 + 12)
     celebration = wait_for("the second celebration", lambda: window_sized(800, 620))
-    time.sleep(3)
+    time.sleep(3)  # the animation again, for memcheck
     move(celebration, 100, 590)
     run("xdotool", "mousemove_relative", "--sync", "0", "20")
     wait_for("the second celebration to close", lambda: window_sized(800, 620) is None)
