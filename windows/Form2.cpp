@@ -41,6 +41,8 @@ TForm2::TForm2() {
     QStringList counts;
     for (const int32_t count : TSettings::Counts) counts << QString::number(count);
     RadioGroup1->SetItems(counts);
+    // The counts' caption names their group for a screen reader.
+    Label2->setBuddy(RadioGroup1);
 
     CheckBox2 = new QCheckBox(QStringLiteral("日本語->English"), this);
     CheckBox2->setGeometry(0, 0, 110, 17);
