@@ -12,7 +12,6 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
@@ -360,9 +359,4 @@ void AnnounceAsFocus(QWidget* widget) {
     if (widget == nullptr || !QAccessible::isActive()) return;
     QAccessibleEvent focus(widget, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
-}
-
-void SetInterfaceLanguage(bool english) {
-    QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                : QLocale(QLocale::Japanese, QLocale::Japan));
 }
