@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
@@ -359,4 +360,9 @@ void AnnounceAsFocus(QWidget* widget) {
     if (widget == nullptr || !QAccessible::isActive()) return;
     QAccessibleEvent focus(widget, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+void SetInterfaceLanguage(bool english) {
+    QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                : QLocale(QLocale::Japanese, QLocale::Japan));
 }

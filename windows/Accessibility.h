@@ -29,3 +29,9 @@ bool AimHoldsAccessibleFocus();
 // out where the child is. The toolkit's bridge passes a changed name or description to a screen
 // reader as an object rather than as text, and Orca speaks neither; a focus event is heard.
 void AnnounceAsFocus(QWidget* widget);
+
+// The language of the interface, as assistive tools learn it: the application's locale on the
+// accessibility bus, so that a screen reader can choose a voice that reads 再スタート as a word.
+// The toolkit's bridge answers with the program's default locale, for the application only; it
+// knows no locale of single objects.
+void SetInterfaceLanguage(bool english);

@@ -81,6 +81,8 @@ TImage* PictureHolder(QWidget* parent, int left, int top, const QString& path) {
 }  // namespace
 
 TForm1::TForm1() {
+    // Every game starts in Japanese.
+    SetInterfaceLanguage(English == 1);
     setWindowTitle(QStringLiteral("Sorimba"));
     setWindowIcon(LoadIcon(Pictures::MainIcon));
     setFont(PGothicFont(12));

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Captions.h"
 #include "Fonts.h"
@@ -90,6 +91,7 @@ void TForm2::RadioGroup1Click() { Form1->Settings().ChooseCount(RadioGroup1->Ite
 void TForm2::CheckBox2Click() {
     const bool english = CheckBox2->isChecked();
     Form1->Settings().SetEnglish(english);
+    SetInterfaceLanguage(english);
     CheckBox2->setText(english ? QStringLiteral("English") : QStringLiteral("日本語"));
     LoadTextsFor(Form1->English, BoardState);
     SetCaption(Label2, Text::CountCaption);

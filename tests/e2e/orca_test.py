@@ -24,6 +24,7 @@ import sys
 import tempfile
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 # Importing the shared helpers must leave no bytecode behind in the source tree.
 sys.dont_write_bytecode = True
@@ -53,6 +54,38 @@ def start_openbox():
 def keys(*names):
     """Keys as xdotool names them, to whichever window has the focus."""
     run("xdotool", "key", *names)
+
+
+def application_locale(pid):
+    """The program's answer to AT-SPI's Application.GetLocale (for messages), asked on the
+    accessibility bus directly: pyatspi has no call for it."""
+    address = run("gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                  "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress")
+    address = re.match(r"\('(.*)',\)", address.strip()).group(1)
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def ask(dest, path, interface, method, args):
+        return bus.call_sync(dest, path, interface, method, args, None,
+                             Gio.DBusCallFlags.NONE, 5000, None).unpack()
+    try:
+        for name in ask("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                        "ListNames", None)[0]:
+            if not name.startswith(":"):
+                continue
+            try:
+                owner = ask("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                            GLib.Variant("(s)", (name,)))[0]
+            except GLib.Error:
+                continue
+            if owner == pid:
+                return ask(name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Application",
+                           "GetLocale", GLib.Variant("(u)", (1,)))[0]
+        return None
+    finally:
+        bus.close_sync(None)
 
 
 def active_window():
@@ -204,6 +237,9 @@ def listen(orca, player):
           "Tab onto the result box: Orca says 計算結果 and the whole 57, nothing \"selected\" "
           "(%s)" % heard)
 
+    locale = application_locale(player.process.pid)
+    check(locale == "ja_JP", "the program tells the bus its interface is Japanese (%s)" % locale)
+
     # The settings, opened by the grown-up's pointer; then the keyboard alone.
     orca.mark()
     click(main, 10, 40)
@@ -224,6 +260,9 @@ def listen(orca, player):
     check(any(u.startswith("Question") for u in heard),
           "after the switch to English the item 20 is heard as \"2 of 10\" in a group with "
           "its English caption (%s)" % heard)
+
+    locale = application_locale(player.process.pid)
+    check(locale == "en_US", "after the switch the program tells the bus English (%s)" % locale)
 
     click(settings, 25, 108)
     wait_for("the settings dialog to close", lambda: not windows_named(SETTINGS))
