@@ -354,8 +354,6 @@ void InstallAccessibleControls() {
 
 void SetAimHoldsAccessibleFocus(bool holds) { AimHasFocus = holds; }
 
-bool AimHoldsAccessibleFocus() { return AimHasFocus; }
-
 void AnnounceAsFocus(QWidget* widget) {
     if (widget == nullptr || !QAccessible::isActive()) return;
     QAccessibleEvent focus(widget, QAccessible::Focus);

@@ -22,7 +22,6 @@ void InstallAccessibleControls();
 // and Orca would otherwise take the result box back as its focus, silently, whenever its number
 // changes.
 void SetAimHoldsAccessibleFocus(bool holds);
-bool AimHoldsAccessibleFocus();
 
 // Tells an assistive tool that the widget took the focus, though the keyboard focus and the aim
 // stay where they are: the result box after a take, so that a screen reader reads the new result
