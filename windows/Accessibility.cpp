@@ -8,11 +8,16 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+
+#include "Form1.h"
 
 bool BlockedByModal(const QWidget* widget) {
     const QWidget* modal = QApplication::activeModalWidget();
@@ -27,6 +32,13 @@ bool BlockedByModal(const QWidget* widget) {
 
 namespace {
 
+bool AimHasFocus = false;
+
+// Only screen readers say these; they are not interface texts of the windows and have no text
+// slot. %1 is the item's place, %2 the number of items.
+const char* const PlaceJapanese = "%2 個中 %1 番目";
+const char* const PlaceEnglish = "%1 of %2";
+
 // What every control offers an assistive tool, and the one rule that holds for all of them: the
 // control of a window a modal window blocks does nothing it is asked to do, as it does nothing
 // when the pointer presses it.
@@ -40,6 +52,11 @@ public:
 
 protected:
     virtual void DoAction(const QString& name) { QAccessibleWidget::doAction(name); }
+    QAccessible::State ControlState() const {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (AimHasFocus) state.focused = false;
+        return state;
+    }
     // False too for a control whose window is being destroyed.
     bool TakesInput() const { return isValid() && !BlockedByModal(widget()); }
 };
@@ -67,11 +84,32 @@ public:
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             return WithoutMnemonics(Button()->text());
         }
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
+            return PlaceInGroup();
+        }
         return QAccessibleWidget::text(t);
     }
 
+    // A radio item is labelled by what labels its group, as 問題表示数 does the counts: the
+    // toolkit's bridge has no relation for a member of a group, so the group's label is the
+    // item's as well.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        auto* box = qobject_cast<QGroupBox*>(widget()->parentWidget());
+        if (box == nullptr || role() != QAccessible::RadioButton || !(match & QAccessible::Label)) {
+            return found;
+        }
+        if (QAccessibleInterface* group = QAccessible::queryAccessibleInterface(box)) {
+            for (const auto& relation : group->relations(QAccessible::Label)) {
+                found.append(relation);
+            }
+        }
+        return found;
+    }
+
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = ControlState();
         state.checkable = Button()->isCheckable();
         state.checked = Button()->isChecked();
         state.pressed = Button()->isDown();
@@ -100,6 +138,20 @@ protected:
 
 private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    // "2 of 10" for the second of ten radio items: a screen reader finds an item's place in its
+    // group from a member relation the bridge cannot express, and speaks the description instead.
+    QString PlaceInGroup() const {
+        const QButtonGroup* group = Button()->group();
+        if (group == nullptr || role() != QAccessible::RadioButton) return {};
+        const QList<QAbstractButton*> items = group->buttons();
+        const qsizetype place = items.indexOf(Button());
+        if (place < 0) return {};
+        const bool english = Form1 != nullptr && Form1->English == 1;
+        return QString::fromUtf8(english ? PlaceEnglish : PlaceJapanese)
+            .arg(place + 1)
+            .arg(items.size());
+    }
 };
 
 // A line edit the program only writes into, as the result box: its text can be read, not
@@ -115,7 +167,7 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = ControlState();
         state.readOnly = true;
         state.selectableText = true;
         return state;
@@ -126,13 +178,11 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    void selection(int index, int* start, int* end) const override {
-        *start = *end = 0;
-        if (index != 0 || !Edit()->hasSelectedText()) return;
-        *start = Edit()->selectionStart();
-        *end = *start + static_cast<int>(Edit()->selectedText().size());
-    }
-    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    // The box selects its number when the focus enters, as every line edit does; nothing can
+    // be done with the selection, and told of it a screen reader says "selected" and reads the
+    // number short of its last digit. The number is told whole, unselected.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -300,4 +350,17 @@ QAccessibleInterface* ControlFactory(const QString& className, QObject* object) 
 void InstallAccessibleControls() {
     // Installing it twice does nothing.
     QAccessible::installFactory(ControlFactory);
+}
+
+void SetAimHoldsAccessibleFocus(bool holds) { AimHasFocus = holds; }
+
+void AnnounceAsFocus(QWidget* widget) {
+    if (widget == nullptr || !QAccessible::isActive()) return;
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void SetInterfaceLanguage(bool english) {
+    QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                : QLocale(QLocale::Japanese, QLocale::Japan));
 }

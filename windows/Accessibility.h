@@ -16,3 +16,21 @@ bool BlockedByModal(const QWidget* widget);
 // scroll bars. Each answers an out-of-range or stale question with nothing and does nothing a
 // blocked window's control must not do. Install before any window is made.
 void InstallAccessibleControls();
+
+// While the board's keyboard aim shows, the aimed cell is the accessible focus, and the control
+// with the keyboard focus reports itself unfocused: a screen reader follows one focus at a time,
+// and Orca would otherwise take the result box back as its focus, silently, whenever its number
+// changes.
+void SetAimHoldsAccessibleFocus(bool holds);
+
+// Tells an assistive tool that the widget took the focus, though the keyboard focus and the aim
+// stay where they are: the result box after a take, so that a screen reader reads the new result
+// out where the child is. The toolkit's bridge passes a changed name or description to a screen
+// reader as an object rather than as text, and Orca speaks neither; a focus event is heard.
+void AnnounceAsFocus(QWidget* widget);
+
+// The language of the interface, as assistive tools learn it: the application's locale on the
+// accessibility bus, so that a screen reader can choose a voice that reads 再スタート as a word.
+// The toolkit's bridge answers with the program's default locale, for the application only; it
+// knows no locale of single objects.
+void SetInterfaceLanguage(bool english);

@@ -81,6 +81,8 @@ TImage* PictureHolder(QWidget* parent, int left, int top, const QString& path) {
 }  // namespace
 
 TForm1::TForm1() {
+    // Every game starts in Japanese.
+    SetInterfaceLanguage(English == 1);
     setWindowTitle(QStringLiteral("Sorimba"));
     setWindowIcon(LoadIcon(Pictures::MainIcon));
     setFont(PGothicFont(12));
@@ -182,6 +184,13 @@ void TForm1::StampPressedCell(int32_t row, int32_t col) { StampMark(row, col); }
 
 void TForm1::ShowTotal(int32_t total) { Edit1->setText(QString::number(total)); }
 
+void TForm1::TellResultOfTake(const QString& before) {
+    // A child who cannot see the box hears the new result without moving there; the keyboard
+    // focus and the aim stay where they are. A take that changed nothing is not told.
+    if (Edit1->text() == before || BlockedByModal(this)) return;
+    AnnounceAsFocus(Edit1);
+}
+
 void TForm1::Image3MouseDown(MouseButton button, int x, int y) {
     PressCell(BoardState, CellAt(BoardState, x, y), button, *this);
     Record.Pressed(BoardState, InputPath::Pointer);
@@ -204,11 +213,13 @@ void TForm1::Image3MouseUp() { ReleaseRule(BoardState, *this); }
 void TForm1::Image3CellClick(int cell) {
     // Asked for before a dialog opened, the press still finds the window blocked when it runs.
     if (BlockedByModal(this)) return;
+    const QString before = Edit1->text();
     Application->Guard([&] {
         PressCell(BoardState, cell, MouseButton::Left, *this);
         Record.Pressed(BoardState, InputPath::ScreenReader);
         Image3->CellsMayHaveChanged();
     });
+    TellResultOfTake(before);
     Application->Guard([this] { Image3MouseUp(); });
     Application->Guard([this] { Image3MouseMove(); });
 }
@@ -216,11 +227,13 @@ void TForm1::Image3CellClick(int cell) {
 // The same press and release as a screen reader's, each guarded; a board cleared from the
 // keyboard is finished from it, so the completion dialog's buttons take the focus this time.
 void TForm1::KeyboardTake(int cell) {
+    const QString before = Edit1->text();
     Application->Guard([&] {
         PressCell(BoardState, cell, MouseButton::Left, *this);
         Record.Pressed(BoardState, InputPath::Keyboard);
         Image3->CellsMayHaveChanged();
     });
+    TellResultOfTake(before);
     Application->Guard([this] { Image3MouseUp(); });
     Form3->ReachedByKeyboard = true;
     Application->Guard([this] { Image3MouseMove(); });

@@ -86,6 +86,8 @@ private:
     friend class TForm1Client;
     void SetClientSize(int width, int height);
     void UpdateScrollRange();
+    // The new result, read out by a screen reader, when a take has changed it from before.
+    void TellResultOfTake(const QString& before);
 
     TForm1Client* client_ = nullptr;
 };

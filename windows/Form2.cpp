@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Captions.h"
 #include "Fonts.h"
@@ -41,6 +42,8 @@ TForm2::TForm2() {
     QStringList counts;
     for (const int32_t count : TSettings::Counts) counts << QString::number(count);
     RadioGroup1->SetItems(counts);
+    // The counts' caption names their group for a screen reader.
+    Label2->setBuddy(RadioGroup1);
 
     CheckBox2 = new QCheckBox(QStringLiteral("日本語->English"), this);
     CheckBox2->setGeometry(0, 0, 110, 17);
@@ -88,6 +91,7 @@ void TForm2::RadioGroup1Click() { Form1->Settings().ChooseCount(RadioGroup1->Ite
 void TForm2::CheckBox2Click() {
     const bool english = CheckBox2->isChecked();
     Form1->Settings().SetEnglish(english);
+    SetInterfaceLanguage(english);
     CheckBox2->setText(english ? QStringLiteral("English") : QStringLiteral("日本語"));
     LoadTextsFor(Form1->English, BoardState);
     SetCaption(Label2, Text::CountCaption);

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -224,6 +225,7 @@ void TPlaySurface::SetAimedCell(int cell) {
     aimed_ = cell;
     if (before != NoCell) update(AimFrame(before));
     if (cell != NoCell) update(AimFrame(cell));
+    SetAimHoldsAccessibleFocus(cell != NoCell);
     if (!QAccessible::isActive()) return;
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
     if (before != NoCell) {
@@ -234,6 +236,10 @@ void TPlaySurface::SetAimedCell(int cell) {
     }
     if (cell != NoCell) {
         QAccessibleEvent focus(table->child(cell), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    } else if (QWidget* control = QApplication::focusWidget()) {
+        // The aim gone, the control with the keyboard focus has the reader's attention back.
+        QAccessibleEvent focus(control, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
 }

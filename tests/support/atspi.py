@@ -110,13 +110,13 @@ class BusEvents:
 # --- the play -----------------------------------------------------------------------------------
 
 class Player:
-    def __init__(self, session, program, pictures):
+    def __init__(self, session, program, pictures, stderr=None):
         self.session = session
         self.pictures = pictures
         # Ask for the accessibility bus before the program starts, so that it finds one.
         pyatspi.Registry.getDesktop(0)
-        self.process = start_program([program], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                     QT_ACCESSIBILITY="1")
+        self.process = start_program([program], stderr=stderr,
+                                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         try:
             self.main = wait_for("the main window", lambda: window_named("Sorimba"))
             self.app = wait_for("the program on the accessibility bus",

@@ -1,0 +1,273 @@
+#!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Sorimba developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Plays the built program by keyboard with Orca, the screen reader, listening.
+
+Orca runs on the session's accessibility bus with a speech server that says nothing and a debug
+log in which every utterance is a "SPEECH OUTPUT" line; the game runs on Xvfb under openbox and
+gets its keys from `xdotool key` alone (the pointer only opens the settings, as a grown-up does).
+What a blind child must hear is read from that log: the aimed cell as digits are typed, the
+result after the takes, the result box whole with its label, and the group and place of a radio
+item in the settings, in Japanese and after the switch to English. Run under dbus-run-session
+with Debian's /usr/bin/python3.
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+# Importing the shared helpers must leave no bytecode behind in the source tree.
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+SUPPORT = os.path.abspath(os.path.join(HERE, "..", "support"))
+sys.path.insert(0, SUPPORT)
+
+from atspi import Player  # noqa: E402
+from xsession import (SETTINGS, Session, check, click, run, run_checks, wait_for,  # noqa: E402
+                      window_named, windows_named)
+
+# Qt's bridge hands every key to the accessibility registry and waits a short while for the
+# screen reader to let it pass; a busy Orca answers late, the bridge says so on stderr and
+# delivers the key all the same. Anything else the toolkit says is a fault.
+KEY_TIMEOUT = re.compile(r'^QSpiApplication::keyEventError\s+"org\.freedesktop\.DBus\.Error\.'
+                         r'NoReply"')
+
+
+def start_openbox():
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    wait_for("openbox", lambda: "window id" in run("xprop", "-root",
+                                                    "_NET_SUPPORTING_WM_CHECK"))
+    return wm
+
+
+def keys(*names):
+    """Keys as xdotool names them, to whichever window has the focus."""
+    run("xdotool", "key", *names)
+
+
+def application_locale(pid):
+    """The program's answer to AT-SPI's Application.GetLocale (for messages), asked on the
+    accessibility bus directly: pyatspi has no call for it."""
+    address = run("gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                  "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress")
+    address = re.match(r"\('(.*)',\)", address.strip()).group(1)
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def ask(dest, path, interface, method, args):
+        return bus.call_sync(dest, path, interface, method, args, None,
+                             Gio.DBusCallFlags.NONE, 5000, None).unpack()
+    try:
+        for name in ask("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                        "ListNames", None)[0]:
+            if not name.startswith(":"):
+                continue
+            try:
+                owner = ask("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                            GLib.Variant("(s)", (name,)))[0]
+            except GLib.Error:
+                continue
+            if owner == pid:
+                return ask(name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Application",
+                           "GetLocale", GLib.Variant("(u)", (1,)))[0]
+        return None
+    finally:
+        bus.close_sync(None)
+
+
+def active_window():
+    return subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
+                          text=True).stdout.strip()
+
+
+class Orca:
+    """Orca with settings of its own, in the test's folder: the silent speech server, and no
+    echo of typed keys (the digits would be heard whatever the game says). Everything else is
+    as Orca comes."""
+
+    # SPEECH OUTPUT: '57.'{'established': False}: the voice follows the quoted text.
+    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\{|\s|$)")
+
+    def __init__(self, folder):
+        prefs = os.path.join(folder, "orca")
+        os.makedirs(prefs)
+        mine = {"speechServerFactory": "silent_speech",
+                "speechFactoryModules": ["silent_speech"],
+                "enableKeyEcho": False, "enableEchoByCharacter": False,
+                "enableEchoByWord": False}
+        profile = ["Default", "default"]
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as conf:
+            json.dump({"general": dict(mine, startingProfile=profile, profile=profile),
+                       "pronunciations": {}, "keybindings": {},
+                       "profiles": {"default": dict(mine, profile=profile, pronunciations={},
+                                                    keybindings={})}}, conf)
+        self.log = os.path.join(folder, "orca-debug.out")
+        env = dict(os.environ, XDG_DATA_HOME=folder, XDG_CONFIG_HOME=folder,
+                   PYTHONPATH=SUPPORT)
+        self.output = open(os.path.join(folder, "orca-output.txt"), "w")
+        self.process = subprocess.Popen(
+            ["orca", "--user-prefs", prefs, "--debug-file", self.log],
+            env=env, stdout=self.output, stderr=subprocess.STDOUT)
+        self.since = 0
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.output.close()
+
+    def started(self):
+        """Whether Orca listens to the bus: it says so in its log once it does."""
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as log:
+                return any("ORCA: Startup complete" in line for line in log)
+        except FileNotFoundError:
+            return False
+
+    def said(self):
+        """Every utterance so far, in order."""
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as log:
+                return [m.group(1) for m in map(self.SPEECH.search, log) if m]
+        except FileNotFoundError:
+            return []
+
+    def mark(self):
+        """What is heard from here on is what the next key makes Orca say."""
+        self.since = len(self.said())
+
+    def heard(self):
+        return self.said()[self.since:]
+
+    def hears(self, what, *sequence):
+        """Waits until the utterances in sequence have been said since the mark, in that order
+        (others may come between); returns all said since the mark."""
+        def probe():
+            said = self.heard()
+            at = 0
+            for utterance in said:
+                if at < len(sequence) and utterance == sequence[at]:
+                    at += 1
+            return said if at == len(sequence) else None
+        try:
+            return wait_for(what, probe, timeout=60)
+        except Exception:
+            print("     heard since the mark:", self.heard(), flush=True)
+            raise
+
+
+def play(args):
+    folder = tempfile.mkdtemp(prefix="sorimba-orca-")
+    try:
+        with Session(out_dir=args.out, accessibility=True) as session:
+            wm = start_openbox()
+            orca = None
+            try:
+                pyatspi.Registry.getDesktop(0)
+                orca = Orca(folder)
+                wait_for("Orca to start", orca.started, timeout=60)
+                orca.mark()
+                with open(os.path.join(folder, "stderr.txt"), "w+") as stderr:
+                    with Player(session, args.program, {}, stderr=stderr) as player:
+                        listen(orca, player)
+                        check(player.process.poll() is None,
+                              "the game is still running after all this")
+                    stderr.seek(0)
+                    complaints = [line for line in stderr.read().splitlines()
+                                  if line.strip() and not KEY_TIMEOUT.match(line)]
+                    check(not complaints, "the game's stderr holds no complaint (%s)"
+                          % complaints[:3])
+            finally:
+                if orca is not None:
+                    orca.close()
+                    shutil.copy(orca.log, os.path.join(args.out, "orca-debug.out"))
+                wm.terminate()
+                wm.wait()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def listen(orca, player):
+    main = player.main
+    wait_for("the main window in the focus", lambda: active_window() == main)
+    orca.hears("the start-up", "Sorimba.", "計算結果 read only text.", "0.")
+    check(True, "at start-up Orca says the window, the result box's label and \"0\"")
+
+    # Typed digits aim at a cell: Orca reads the board's row with the aimed cell.
+    orca.mark()
+    keys("3", "7")
+    heard = orca.hears("the aimed 37", "37.")
+    check(True, "typing 3 7 makes Orca speak the aimed cell 37 (%s)" % heard)
+    orca.mark()
+    keys("Escape")
+    orca.hears("the result box again", "計算結果 read only text.", "0.")
+    check(True, "Escape takes the aim away and Orca is back on the result box")
+
+    # 7, 100 and 50, each taken by Enter: the new result is heard without moving anywhere.
+    orca.mark()
+    keys("7", "Return", "1", "0", "0", "Return", "5", "0", "Return")
+    heard = orca.hears("the result 57", "計算結果 read only text.", "57.")
+    check(True, "after 7, 100 and 50 are taken Orca speaks the result 57 (%s)" % heard)
+    keys("Escape", "shift+Tab")
+    heard = orca.hears("the Version button", "Version push button.")
+    check(heard.count("57.") == 1, "the result 57 is spoken once (%s)" % heard)
+
+    # Tab back onto the result box: its label and the whole number, nothing selected.
+    orca.mark()
+    keys("Tab")
+    heard = orca.hears("the result box read", "計算結果 read only text.", "57.")
+    check(not any("selected" in u for u in heard),
+          "Tab onto the result box: Orca says 計算結果 and the whole 57, nothing \"selected\" "
+          "(%s)" % heard)
+
+    locale = application_locale(player.process.pid)
+    check(locale == "ja_JP", "the program tells the bus its interface is Japanese (%s)" % locale)
+
+    # The settings, opened by the grown-up's pointer; then the keyboard alone.
+    orca.mark()
+    click(main, 10, 40)
+    settings = wait_for("the settings dialog", lambda: window_named(SETTINGS))
+    orca.hears("the settings dialog", "Sorimba設定入力画面 dialog.", "Ok push button.")
+    keys("Tab", "Tab")
+    orca.hears("the random check box", "ランダム check box checked.")
+    orca.mark()
+    keys("Down", "Down")
+    heard = orca.hears("the item 20", "問題表示数.", "20.", "10 個中 2 番目.")
+    check(True, "a radio item is heard with its group 問題表示数 and its place, "
+          "10 個中 2 番目 (%s)" % heard)
+    keys("Tab")
+    orca.hears("the language switch", "日本語->English check box not checked.")
+    orca.mark()
+    keys("space", "shift+Tab")
+    heard = orca.hears("the item 20 in English", "20.", "2 of 10.")
+    check(any(u.startswith("Question") for u in heard),
+          "after the switch to English the item 20 is heard as \"2 of 10\" in a group with "
+          "its English caption (%s)" % heard)
+
+    locale = application_locale(player.process.pid)
+    check(locale == "en_US", "after the switch the program tells the bus English (%s)" % locale)
+
+    click(settings, 25, 108)
+    wait_for("the settings dialog to close", lambda: not windows_named(SETTINGS))
+    wait_for("the main window in the focus again", lambda: active_window() == main)
+
+
+if __name__ == "__main__":
+    sys.exit(run_checks(play, "heard through Orca"))
