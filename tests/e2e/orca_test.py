@@ -33,22 +33,14 @@ SUPPORT = os.path.abspath(os.path.join(HERE, "..", "support"))
 sys.path.insert(0, SUPPORT)
 
 from atspi import Player  # noqa: E402
-from xsession import (SETTINGS, Session, check, click, run, run_checks, wait_for,  # noqa: E402
-                      window_named, windows_named)
+from xsession import (SETTINGS, Session, check, click, run, run_checks,  # noqa: E402
+                      start_openbox, wait_for, window_named, windows_named)
 
 # Qt's bridge hands every key to the accessibility registry and waits a short while for the
 # screen reader to let it pass; a busy Orca answers late, the bridge says so on stderr and
 # delivers the key all the same. Anything else the toolkit says is a fault.
 KEY_TIMEOUT = re.compile(r'^QSpiApplication::keyEventError\s+"org\.freedesktop\.DBus\.Error\.'
                          r'NoReply"')
-
-
-def start_openbox():
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    wait_for("openbox", lambda: "window id" in run("xprop", "-root",
-                                                    "_NET_SUPPORTING_WM_CHECK"))
-    return wm
 
 
 def keys(*names):
