@@ -41,3 +41,24 @@ const char* TextSlot(const TBoardState& state, int slot);
 
 // Byte-exact comparison of a caption with both zoom-in texts.
 bool IsZoomInText(const char* caption);
+
+// A text that follows the interface language but has no slot, in UTF-8: what only screen readers
+// say, and the words the settings' language box names the languages by.
+struct TLanguageText {
+    const char* Japanese;
+    const char* English;
+};
+
+namespace LanguageText {
+// A board cell whose number has been taken.
+inline constexpr TLanguageText Taken{"取った", "taken"};
+// A radio item's place in its group: %1 is the place, %2 the number of items.
+inline constexpr TLanguageText PlaceInGroup{"%2 個中 %1 番目", "%1 of %2"};
+// The language box once it has been switched, naming the language the interface is now in.
+inline constexpr TLanguageText LanguageBox{"日本語", "English"};
+}  // namespace LanguageText
+
+// The text in the active language: English when english is 1, Japanese for any other value.
+inline const char* InLanguage(const TLanguageText& text, int32_t english) {
+    return english == 1 ? text.English : text.Japanese;
+}

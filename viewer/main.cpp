@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Messages.h"
 #include "PracticeRecord.h"
 #include "RecordFile.h"
 #include "RecordWindow.h"
@@ -38,9 +39,7 @@ int main(int argc, char** argv) {
     const TViewerTexts& texts = ViewerTexts(environment);
     const auto path = PracticeRecordPath(environment);
     if (!path) {
-        std::fprintf(stderr,
-                     "sorimba: there is no practice record: neither XDG_STATE_HOME nor HOME "
-                     "names a folder\n");
+        std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
         return 1;
     }
     const TRecordRead record = ReadRecordFile(*path);

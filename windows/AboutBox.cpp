@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "Controls.h"
 #include "Fonts.h"
-#include "Form1.h"
 #include "Picture.h"
 
 TAboutBox* AboutBox = nullptr;
@@ -66,8 +66,7 @@ TAboutBox::TAboutBox() {
     Comments->move(8, 104);
     Comments->resize(124, Comments->heightForWidth(124));
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(111, 180, 75, 25);
+    OKButton = PushButton(this, QStringLiteral("OK"), 111, 180, 75, 25, TButtonKeys::DialogDefault);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -75,13 +74,13 @@ TAboutBox::TAboutBox() {
 void TAboutBox::ShowModal() {
     if (!shown_) {
         shown_ = true;
-        QScreen* screen = Form1 != nullptr ? Form1->screen() : QGuiApplication::primaryScreen();
+        QScreen* screen = window_ != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
         if (screen != nullptr) {
-            // The frame is not known before the first showing; the main window's is the best
-            // guess, as it is the toolkit's own.
+            // The frame is not known before the first showing; the window's is the best guess,
+            // as it is the toolkit's own.
             QSize frame(0, 0);
-            if (Form1 != nullptr && Form1->isVisible()) {
-                frame = Form1->frameGeometry().size() - Form1->geometry().size();
+            if (window_ != nullptr && window_->isVisible()) {
+                frame = window_->frameGeometry().size() - window_->geometry().size();
             }
             const QRect area = screen->geometry();
             const QSize outer = size() + frame;

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "Dialogs.h"
@@ -28,6 +29,9 @@ public:
     TAboutBox();
 
     bool VisibleAtCreation() const { return false; }
+    // The window whose screen the box is centred on, and whose frame it expects to get; without
+    // one, the primary screen.
+    void CentreOnScreenOf(const QWidget* window) { window_ = window; }
     // Centred on the screen at the first showing; later showings keep where it was left.
     void ShowModal() override;
 
@@ -40,6 +44,7 @@ public:
     QPushButton* OKButton;
 
 private:
+    QPointer<const QWidget> window_;
     bool shown_ = false;
 };
 

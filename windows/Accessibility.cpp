@@ -17,7 +17,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "Form1.h"
+#include "Texts.h"
 
 bool BlockedByModal(const QWidget* widget) {
     const QWidget* modal = QApplication::activeModalWidget();
@@ -33,11 +33,8 @@ bool BlockedByModal(const QWidget* widget) {
 namespace {
 
 bool AimHasFocus = false;
-
-// Only screen readers say these; they are not interface texts of the windows and have no text
-// slot. %1 is the item's place, %2 the number of items.
-const char* const PlaceJapanese = "%2 個中 %1 番目";
-const char* const PlaceEnglish = "%1 of %2";
+// As the main window last told: 1 while the interface is English.
+int32_t InterfaceEnglish = 0;
 
 // What every control offers an assistive tool, and the one rule that holds for all of them: the
 // control of a window a modal window blocks does nothing it is asked to do, as it does nothing
@@ -147,8 +144,7 @@ private:
         const QList<QAbstractButton*> items = group->buttons();
         const qsizetype place = items.indexOf(Button());
         if (place < 0) return {};
-        const bool english = Form1 != nullptr && Form1->English == 1;
-        return QString::fromUtf8(english ? PlaceEnglish : PlaceJapanese)
+        return QString::fromUtf8(InLanguage(LanguageText::PlaceInGroup, InterfaceEnglish))
             .arg(place + 1)
             .arg(items.size());
     }
@@ -361,6 +357,7 @@ void AnnounceAsFocus(QWidget* widget) {
 }
 
 void SetInterfaceLanguage(bool english) {
+    InterfaceEnglish = english ? 1 : 0;
     QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
                                 : QLocale(QLocale::Japanese, QLocale::Japan));
 }

@@ -32,5 +32,6 @@ void AnnounceAsFocus(QWidget* widget);
 // The language of the interface, as assistive tools learn it: the application's locale on the
 // accessibility bus, so that a screen reader can choose a voice that reads 再スタート as a word.
 // The toolkit's bridge answers with the program's default locale, for the application only; it
-// knows no locale of single objects.
+// knows no locale of single objects. The words only screen readers hear, such as a radio item's
+// place in its group, are in this language too.
 void SetInterfaceLanguage(bool english);

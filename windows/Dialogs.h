@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QHideEvent>
 #include <QKeyEvent>
-#include <QPushButton>
 
 #include "Application.h"
 
@@ -51,28 +50,3 @@ private:
     bool showingModally_ = false;
     int showing_ = -1;
 };
-
-// A push button that Enter presses while it has the focus, as players expect of the button they
-// tabbed to. It is never a form's default button, so Enter on any other control presses nothing.
-class TButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->accept();
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
-
-inline QPushButton* PushButton(QWidget* parent, const QString& caption, int left, int top,
-                               int width, int height) {
-    auto* button = new TButton(caption, parent);
-    button->setGeometry(left, top, width, height);
-    button->setAutoDefault(false);
-    return button;
-}

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Messages.h"
+
 namespace {
 
 struct HeldMessage {
@@ -32,9 +34,7 @@ std::string ComposeMessage(const char* program) {
     std::string tried = Describe("WAYLAND_DISPLAY");
     const std::string x11 = Describe("DISPLAY");
     if (!x11.empty()) tried += (tried.empty() ? "" : ", ") + x11;
-    if (tried.empty()) tried = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return std::string("Sorimba: no display could be opened (") + tried +
-           "). Start it on a desktop, or on a virtual display: xvfb-run -a " + program;
+    return StartupMessage::NoDisplay(tried, program);
 }
 
 void Pass(const HeldMessage& held) {

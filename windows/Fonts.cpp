@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "Messages.h"
+
 namespace {
 
 const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -78,10 +80,7 @@ void WarnOfMissingFonts() {
     for (const StandIn& font : {StandIn{"IPAPGothic", "IPA P Gothic", "fonts-ipafont-gothic"},
                                 StandIn{"IPAMincho", "IPA Mincho", "fonts-ipafont-mincho"}}) {
         if (FamilyInstalled(font.family)) continue;
-        std::fprintf(stderr,
-                     "Sorimba: the font %s is not installed, so Japanese captions may show as "
-                     "empty boxes; install the Debian package %s.\n",
-                     font.name, font.package);
+        std::fprintf(stderr, "%s\n", StartupMessage::MissingFont(font.name, font.package).c_str());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Accessibility.h"
 #include "Application.h"
 #include "Captions.h"
+#include "Controls.h"
 #include "Cp932.h"
 #include "Dialogs.h"
 #include "Fonts.h"
@@ -69,15 +70,6 @@ MouseButton ButtonOf(Qt::MouseButton button) {
     }
 }
 
-TImage* PictureHolder(QWidget* parent, int left, int top, const QString& path) {
-    auto* holder = new TImage(parent);
-    holder->SetPicture(Picture::Load(path));
-    // Sized to its picture; it is never shown, so where it lies does not matter.
-    holder->setGeometry(left, top, holder->GetPicture().Width(), holder->GetPicture().Height());
-    holder->hide();
-    return holder;
-}
-
 }  // namespace
 
 TForm1::TForm1() {
@@ -102,29 +94,31 @@ TForm1::TForm1() {
     Label1->move(46, 12);
     Label1->adjustSize();
 
-    Image1 = PictureHolder(client_, 0, 330, Pictures::Board);
-    Image2 = PictureHolder(client_, 0, 304, Pictures::MarkMask);
+    Image1 = PictureHolder(client_, 0, 330, 240, 240, Pictures::Board, THolderRead::NowSizedToIt);
+    Image2 = PictureHolder(client_, 0, 304, 20, 20, Pictures::MarkMask, THolderRead::NowSizedToIt);
 
-    Image3 = new TPlaySurface(client_);
+    Image3 = new TPlaySurface(
+        client_, [this](int cell) { Image3CellClick(cell); }, [this] { return English; });
     Image3->setGeometry(0, 50, 1000, 750);
     Image3->setCursor(Qt::PointingHandCursor);
     Image3->setMouseTracking(true);
     Image3->setAccessibleName(QStringLiteral("Board"));
     Image3->installEventFilter(this);
 
-    Image4 = PictureHolder(client_, 0, 0, Pictures::Mark);
+    Image4 = PictureHolder(client_, 0, 0, 40, 40, Pictures::Mark, THolderRead::NowSizedToIt);
 
     // A line edit lays out its empty text while it is being made, in the application's font
     // whatever its own: that would load a font no window shows (some milliseconds and a few
     // hundred KiB of every start-up). Its own font stands in for that moment. The text comes
     // after the font for the same reason.
+    const QFont resultFont = PGothicFont(27);
     const QFont applicationFont = QGuiApplication::font();
-    QGuiApplication::setFont(PGothicFont(27));
+    QGuiApplication::setFont(resultFont);
     Edit1 = new QLineEdit(client_);
     QGuiApplication::setFont(applicationFont);
     Edit1->setGeometry(104, 0, 60, 35);
     Edit1->setReadOnly(true);
-    Edit1->setFont(PGothicFont(27));
+    Edit1->setFont(resultFont);
     Edit1->setText(QStringLiteral("Edit1"));
     QPalette resultColours = Edit1->palette();
     resultColours.setColor(QPalette::Text, resultColours.color(QPalette::Highlight));

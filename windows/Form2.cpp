@@ -10,6 +10,7 @@
 #include "Accessibility.h"
 #include "Application.h"
 #include "Captions.h"
+#include "Controls.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "Picture.h"
@@ -92,7 +93,7 @@ void TForm2::CheckBox2Click() {
     const bool english = CheckBox2->isChecked();
     Form1->Settings().SetEnglish(english);
     SetInterfaceLanguage(english);
-    CheckBox2->setText(english ? QStringLiteral("English") : QStringLiteral("日本語"));
+    CheckBox2->setText(QString::fromUtf8(InLanguage(LanguageText::LanguageBox, Form1->English)));
     LoadTextsFor(Form1->English, BoardState);
     SetCaption(Label2, Text::CountCaption);
     SetCaption(CheckBox1, Text::RandomCaption);

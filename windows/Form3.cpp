@@ -8,27 +8,13 @@
 
 #include "Application.h"
 #include "Captions.h"
+#include "Controls.h"
 #include "Fonts.h"
 #include "Form4.h"
 #include "Picture.h"
 #include "Texts.h"
 
 TForm3* Form3 = nullptr;
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int height) {
-    auto* button = new QPushButton(parent);
-    button->setGeometry(left, top, width, height);
-    button->setFont(MinchoFont(12));
-    // Not tab stops; a click may still focus them.
-    button->setFocusPolicy(Qt::ClickFocus);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-}  // namespace
 
 TForm3::TForm3() {
     setWindowTitle(QStringLiteral("Sorimba"));
@@ -48,8 +34,8 @@ TForm3::TForm3() {
     palette.setColor(QPalette::WindowText, QColor(255, 0, 255));
     Label1->setPalette(palette);
 
-    Button1 = MakeButton(this, 88, 72, 121, 25);
-    Button2 = MakeButton(this, 250, 0, 50, 20);
+    Button1 = PushButton(this, QString(), 88, 72, 121, 25, TButtonKeys::WindowDecides);
+    Button2 = PushButton(this, QString(), 250, 0, 50, 20, TButtonKeys::WindowDecides);
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm3::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm3::Button2Click));
 }

@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "Captions.h"
 #include "Clock.h"
+#include "Controls.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "Placement.h"
@@ -22,19 +23,6 @@
 #include "Texts.h"
 
 TForm4* Form4 = nullptr;
-
-namespace {
-
-TImage* MakeHolder(QWidget* parent, int left, int top, const QString& picture) {
-    auto* holder = new TImage(parent);
-    holder->setGeometry(left, top, 200, 200);
-    // Read when first drawn with: the window made at start-up is never shown and never draws.
-    holder->SetPictureWhenUsed(picture);
-    holder->setVisible(false);
-    return holder;
-}
-
-}  // namespace
 
 TForm4::TForm4() {
     setWindowTitle(QStringLiteral("Sorimba"));
@@ -51,12 +39,13 @@ TForm4::TForm4() {
     // Movement over the stage or the button belongs to them and must not reach FormMouseMove.
     Image1->setAttribute(Qt::WA_NoMousePropagation);
 
-    Image2 = MakeHolder(this, 0, 276, Pictures::FlowerMask);
-    Image3 = MakeHolder(this, 200, 276, Pictures::Flower);
-    Image4 = MakeHolder(this, 400, 276, Pictures::Background);
+    Image2 =
+        PictureHolder(this, 0, 276, 200, 200, Pictures::FlowerMask, THolderRead::WhenFirstUsed);
+    Image3 = PictureHolder(this, 200, 276, 200, 200, Pictures::Flower, THolderRead::WhenFirstUsed);
+    Image4 =
+        PictureHolder(this, 400, 276, 200, 200, Pictures::Background, THolderRead::WhenFirstUsed);
 
-    Button1 = new QPushButton(this);
-    Button1->setGeometry(744, 560, 60, 25);
+    Button1 = PushButton(this, QString(), 744, 560, 60, 25, TButtonKeys::DialogDefault);
     Button1->setAttribute(Qt::WA_NoMousePropagation);
     Button1->raise();
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm4::Button1Click));

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Messages.h"
 #include "RecordSwitch.h"
 
 namespace {
@@ -71,17 +72,15 @@ int RunRecordViewer(int argc, char** argv) {
         execv(place.c_str(), arguments.data());
         if (errno != ENOENT) error = errno;
     }
-    std::fprintf(stderr, "sorimba: the practice record viewer cannot be started from %s: %s\n",
-                 places[0].c_str(), std::strerror(error));
+    std::fprintf(stderr, "%s\n",
+                 StartupMessage::ViewerNotStarted(places[0], std::strerror(error)).c_str());
     return 1;
 }
 
 void KeepPracticeRecord(TBoardRecorder& recorder) {
     const auto path = PracticeRecordPath(ProcessEnvironment());
     if (!path) {
-        std::fprintf(stderr,
-                     "sorimba: the practice record is not kept: neither XDG_STATE_HOME nor HOME "
-                     "names a folder\n");
+        std::fprintf(stderr, "%s\n", StartupMessage::RecordNotKept().c_str());
         return;
     }
     recorder.KeepIn(std::make_unique<TSwitchedRecordFile>(*path));

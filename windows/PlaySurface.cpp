@@ -14,15 +14,10 @@
 
 #include "Accessibility.h"
 #include "BoardState.h"
-#include "Form1.h"
 #include "Rules.h"
+#include "Texts.h"
 
 namespace {
-
-// Only screen readers say these; they are not interface texts of the windows and have no
-// text slot.
-const char* const TakenJapanese = "取った";
-const char* const TakenEnglish = "taken";
 
 // One cell of the board. It belongs to the table, which makes it when it is first asked for and
 // deletes it with itself; it has no object of its own.
@@ -43,7 +38,8 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? TPlaySurface::CellName(cell_) : QString();
+        if (t != QAccessible::Name || surface_.isNull()) return {};
+        return surface_->CellName(cell_);
     }
     void setText(QAccessible::Text, const QString&) override {}
 
@@ -92,12 +88,7 @@ public:
     // and a screen reader waiting for its answer must not wait for that dialog to close.
     void doAction(const QString& name) override {
         if (name != pressAction() || surface_.isNull() || BlockedByModal(surface_)) return;
-        QMetaObject::invokeMethod(
-            surface_,
-            [cell = cell_] {
-                if (Form1 != nullptr) Form1->Image3CellClick(cell);
-            },
-            Qt::QueuedConnection);
+        surface_->PressLater(cell_);
     }
 
 private:
@@ -189,18 +180,27 @@ QAccessibleInterface* BoardTableFactory(const QString& className, QObject* objec
 
 }  // namespace
 
-TPlaySurface::TPlaySurface(QWidget* parent) : TImage(parent) {
+TPlaySurface::TPlaySurface(QWidget* parent, CellPress press, InterfaceLanguage language)
+    : TImage(parent), press_(std::move(press)), language_(std::move(language)) {
     // Before anything can ask for this control's accessible interface; installing it twice
     // does nothing.
     QAccessible::installFactory(BoardTableFactory);
     for (int cell = 0; cell < CellCount; ++cell) heard_[cell] = CellName(cell);
 }
 
-QString TPlaySurface::CellName(int cell) {
+QString TPlaySurface::CellName(int cell) const {
     const int32_t number = BoardState.Numbers[cell / BoardSide][cell % BoardSide];
     if (number != 0) return QString::number(number);
-    const bool english = Form1 != nullptr && Form1->English == 1;
-    return QString::fromUtf8(english ? TakenEnglish : TakenJapanese);
+    return QString::fromUtf8(InLanguage(LanguageText::Taken, language_ ? language_() : 0));
+}
+
+void TPlaySurface::PressLater(int cell) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, cell] {
+            if (press_) press_(cell);
+        },
+        Qt::QueuedConnection);
 }
 
 void TPlaySurface::CellsMayHaveChanged() {

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <functional>
 
 #include "BoardState.h"
 #include "ImageControl.h"
@@ -17,13 +19,23 @@
 // player who cannot see the picture can still find and take the numbers. A cell is named by its
 // number while the number is on the board and says it is taken once it is gone; its one action,
 // press, does what a left click on the cell does. Nothing of this shows on the screen.
+//
+// The surface knows no window above it: the one it is made for tells it what a cell's press does
+// and in which language the interface is.
 class TPlaySurface : public TImage {
     Q_OBJECT
 public:
-    explicit TPlaySurface(QWidget* parent);
+    // Takes the number of a cell, as a left click on it would.
+    using CellPress = std::function<void(int cell)>;
+    // 1 while the interface is English, any other value while it is Japanese.
+    using InterfaceLanguage = std::function<int32_t()>;
+
+    TPlaySurface(QWidget* parent, CellPress press, InterfaceLanguage language);
 
     // What a screen reader reads for a cell, in the active interface language.
-    static QString CellName(int cell);
+    QString CellName(int cell) const;
+    // Does what a press of the cell does, later, from the event loop.
+    void PressLater(int cell);
 
     // Tells screen readers of every cell whose name has changed since they last heard of it:
     // numbers taken or put back, or the language switched.
@@ -43,6 +55,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    CellPress press_;
+    InterfaceLanguage language_;
     int aimed_ = NoCell;
     // The names as screen readers last heard of them, or would have.
     std::array<QString, CellCount> heard_;

@@ -14,6 +14,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "Form4.h"
+#include "KeptRecord.h"
 #include "Picture.h"
 
 void CreateWindows() {
@@ -27,7 +28,10 @@ void CreateWindows() {
     Application->CreateForm(Form3);
     Application->CreateForm(Form4);
     Application->CreateForm(AboutBox);
+    AboutBox->CentreOnScreenOf(Form1);
 }
+
+void KeepMainWindowRecord() { KeepPracticeRecord(Form1->Record); }
 
 int RunProgram(TApplication& application, const std::function<void()>& startUp) {
     try {

@@ -12,6 +12,9 @@ class TApplication;
 // settings dialog, completion dialog, celebration window, about box.
 void CreateWindows();
 
+// Keeps the practice record of the boards played in the main window, in the user's state folder.
+void KeepMainWindowRecord();
+
 // The entry routine's body: start-up, then the event loop. An error escaping either is shown in
 // the error box and ends the program. Returns 0 in every case.
 int RunProgram(TApplication& application, const std::function<void()>& startUp);

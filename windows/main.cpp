@@ -5,7 +5,6 @@
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "Fonts.h"
-#include "Form1.h"
 #include "KeptRecord.h"
 #include "Startup.h"
 
@@ -20,6 +19,6 @@ int main(int argc, char** argv) {
     WarnOfMissingFonts();
     return RunProgram(application, [&record] {
         CreateWindows();
-        if (record.Keep) KeepPracticeRecord(Form1->Record);
+        if (record.Keep) KeepMainWindowRecord();
     });
 }
