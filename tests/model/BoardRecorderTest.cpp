@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BoardRecorder.h"
+#include "CollectedLines.h"
 #include "RecordingView.h"
 #include "Rules.h"
 #include "TestSupport.h"
@@ -21,15 +22,6 @@ constexpr TLocalTime Start{1773468000, 9 * 3600};
 struct FixedWallClock {
     static inline TLocalTime Now = Start;
     static TLocalTime Read() { return Now; }
-};
-
-class CollectedLines : public RecordSink {
-public:
-    explicit CollectedLines(std::vector<TBoardLine>& lines) : lines_(lines) {}
-    void Append(const TBoardLine& line) override { lines_.push_back(line); }
-
-private:
-    std::vector<TBoardLine>& lines_;
 };
 
 // What happens in the game, as the main window tells the recorder.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "CollectedLines.h"
 #include "Form1.h"
 #include "Form3.h"
 #include "MainWindowSteps.h"
@@ -21,15 +22,6 @@
 namespace {
 
 using PracticeRecordHooks = StartedProgram;
-
-class CollectedLines : public RecordSink {
-public:
-    explicit CollectedLines(std::vector<TBoardLine>& lines) : lines_(lines) {}
-    void Append(const TBoardLine& line) override { lines_.push_back(line); }
-
-private:
-    std::vector<TBoardLine>& lines_;
-};
 
 QPoint CentreOf(int number) {
     const int cell = number - 1;
