@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -31,12 +32,15 @@
 #include "Form3.h"
 #include "Form4.h"
 #include "Invariants.h"
+#include "PlaySurface.h"
 #include "RadioGroup.h"
+#include "Rules.h"
 #include "Timer.h"
 
 namespace {
 
 int ClockSeconds = 0;
+int64_t ClockMilliseconds = 1000000;
 
 // A modal window that is not on the screen after this many polls (of 1 ms or more) is a fault.
 constexpr int PatiencePolls = 5000;
@@ -83,9 +87,14 @@ bool OffersZoomOut(const QString& caption) {
 
 }  // namespace
 
-Monkey::Monkey(uint64_t seed) : state_(seed) { SetSecondsSource(&Monkey::Seconds); }
+Monkey::Monkey(uint64_t seed) : state_(seed) {
+    SetSecondsSource(&Monkey::Seconds);
+    SetMillisecondsSource(&Monkey::Milliseconds);
+}
 
 int Monkey::Seconds() { return ClockSeconds; }
+
+int64_t Monkey::Milliseconds() { return ClockMilliseconds; }
 
 uint64_t Monkey::Next() {
     // splitmix64
@@ -108,9 +117,13 @@ bool Monkey::Run(long events) {
 
 void Monkey::Step() {
     if (Chance(5)) NewSeconds();
+    // Mostly a quick hand; now and then a pause long enough to start a new typed number.
+    ClockMilliseconds += Chance(10) ? 1000 + Below(2000) : Below(150);
     const int r = Below(1000);
-    if (r < 380) {
+    if (r < 320) {
         MouseOnBoard();
+    } else if (r < 380) {
+        Keyboard();
     } else if (r < 500) {
         MouseInWindow();
     } else if (r < 550) {
@@ -132,6 +145,25 @@ void Monkey::Step() {
     } else {
         PlayBoardToTheEnd();
     }
+}
+
+void Monkey::Keyboard() {
+    static constexpr int Others[] = {Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Down,
+                                     Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Space, Qt::Key_Escape,
+                                     Qt::Key_Tab,    Qt::Key_Backtab};
+    const int key = Chance(55) ? Qt::Key_0 + Below(10) : Others[Below(10)];
+    const bool presses = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    // Without the aim, Enter and Space press the focused button: closing waits for the end.
+    if (presses && !closing_ && Form1->Image3->AimedCell() == NoCell &&
+        QApplication::focusWidget() == Form1->Button3) {
+        return;
+    }
+    // A child types into the game's window once it is the active one again.
+    if (QApplication::activeWindow() != Form1) Form1->activateWindow();
+    ++keys_;
+    Key(Form1, key);
+    if (Form1->Image3->AimedCell() != NoCell) ++keysAimed_;
+    Done("keyboard: " + QKeySequence(key).toString().toStdString());
 }
 
 void Monkey::NewSeconds() {
@@ -190,8 +222,9 @@ void Monkey::ClickControl(QWidget* control) {
 }
 
 void Monkey::Key(QWidget* window, int key) {
-    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    // Through the window system, as a real key comes: to the focused control, held back as any
+    // input is while a showing ends, and followed by what it posted.
+    QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key));
 }
 
 void Monkey::MouseOnBoard() {
@@ -617,8 +650,12 @@ void Monkey::DriveCompletion(TForm3* form) {
             Mouse(form, at, Chance(50) ? Action::Click : Action::Move, button);
             Done("completion: mouse at " + Where(at));
         } else if (r < 17) {
-            Key(form, Qt::Key_Escape);
-            Done("completion: Escape");
+            // A board finished by the keyboard leaves its buttons to Tab, Enter and Space.
+            static constexpr int Keys[] = {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Return,
+                                           Qt::Key_Space};
+            const int key = Keys[Below(4)];
+            Key(form, key);
+            Done("completion: key " + QKeySequence(key).toString().toStdString());
         } else {
             TickSomeCelebration();
         }
@@ -669,7 +706,13 @@ void Monkey::DriveCelebration(TForm4* form) {
             const QPoint at = within(strip);
             Mouse(form, at, Action::Move, Qt::NoButton);
             Done("celebration: move into the strip below the stage at " + Where(at));
-            if (form->isVisible()) Fail("moving below the stage left the celebration open");
+            // A button still held from a press on the main window (one that opened the
+            // completion dialog, whose present button a key then pressed) keeps every move with
+            // that window, as the window system does: such a move cannot close this one.
+            const bool held = QGuiApplication::mouseButtons() != Qt::NoButton;
+            if (form->isVisible() && !held) {
+                Fail("moving below the stage left the celebration open");
+            }
         } else {
             form->close();
             Done("celebration: the frame's close box");
@@ -747,6 +790,9 @@ void Monkey::Done(std::string what) {
                     std::to_string(BoardState.CountChosen));
     }
     if (Form1->English != 0 && Form1->English != 1) return Fail("English is not a flag");
+    if (Form1->Image3->AimedCell() != NoCell && QApplication::activeModalWidget() != nullptr) {
+        return Fail("the keyboard's aim shows while a dialog is open");
+    }
     if (Form1->CelebrationRunning != 1) return Fail("CelebrationRunning is not 1");
     if (BoardState.Scale == 2) zoomedOnce_ = true;
     const QSize surface = Form1->Image3->size();
@@ -803,7 +849,8 @@ std::string Monkey::Summary() const {
         << Application->OwnedForms().size() << " windows left (" << Celebrations().size()
         << " celebration windows); " << boardsPlayed_ << " boards played to the end, "
         << boardsCleared_ << " cleared; " << completionsShown_ << " completion dialogs, "
-        << settingsShown_ << " settings dialogs, " << aboutShown_ << " about boxes; " << ticks_
+        << settingsShown_ << " settings dialogs, " << aboutShown_ << " about boxes; " << keys_
+        << " keys on the main window, " << keysAimed_ << " leaving the aim shown; " << ticks_
         << " timer ticks";
     return out.str();
 }

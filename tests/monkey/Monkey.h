@@ -24,14 +24,16 @@ class TForm4;
 
 // Plays the real windows with a reproducible stream of random input: presses, releases, moves
 // and double clicks of every mouse button anywhere (on and off the board, far outside the
-// window), the buttons, scrolling, the background (settings), whole boards played to the end
+// window), the board by keyboard (digits, arrows, Enter, Space, Escape, Tab), the buttons,
+// scrolling, the background (settings), whole boards played to the end
 // (completion dialog, celebration windows), and timer ticks of every celebration window. The
 // modal windows this opens are driven from inside their own event loops. After every event the
 // board record's rules must hold and no error box may have appeared.
 //
 // No timer but the monkey's own ticks here (the caller swallows every other timer event): the
-// celebration windows tick when the monkey says, held scroll bars repeat no steps, and the clock
-// reads what the monkey sets, so that one seed always plays the same game.
+// celebration windows tick when the monkey says, held scroll bars repeat no steps, and both
+// clocks (the seconds and the milliseconds that time a typed number's pause and the sleeping
+// celebration's ticks) read what the monkey sets, so that one seed always plays the same game.
 class Monkey {
 public:
     explicit Monkey(uint64_t seed);
@@ -50,6 +52,8 @@ public:
 
     // The seconds the program's clock reads.
     static int Seconds();
+    // The milliseconds its monotonic clock reads.
+    static int64_t Milliseconds();
     // The monkey's own timer, the one timer that must tick during the run: every other timer
     // of the toolkit and the program would make the run depend on how fast the machine is.
     static bool OwnTimer(QObject* receiver);
@@ -77,6 +81,7 @@ private:
     void PressBackground();
     void TickSomeCelebration();
     void PlayBoardToTheEnd();
+    void Keyboard();
 
     // Input through the window under the pointer, as the player gives it.
     enum class Action { Press, Release, Move, DoubleClick, Click };
@@ -130,5 +135,7 @@ private:
     long completionsShown_ = 0;
     long celebrationsShown_ = 0;
     long aboutShown_ = 0;
+    long keys_ = 0;
+    long keysAimed_ = 0;
     long unexpectedModals_ = 0;
 };
