@@ -269,6 +269,11 @@ def keyboard(weston, args):
                        lambda: find_app(os.path.basename(args.program)))
         check(wait_for("the result box", lambda: result(app)) == "0",
               "a new program's result box reads \"0\"")
+        # weston activates a new window a moment after it maps it: keys typed before that go
+        # nowhere.
+        check(wait_for("the main window to be active",
+                       lambda: top_window(app, MAIN).getState().contains(pyatspi.STATE_ACTIVE)),
+              "weston gives the new main window the keyboard")
         subprocess.run(["xdotool", "windowfocus", "--sync", weston.x_window], check=True)
         subprocess.run(["xdotool", "key", "7", "Return", "1", "0", "0", "Return", "5", "0",
                         "Return"], check=True)
