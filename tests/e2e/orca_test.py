@@ -32,7 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.abspath(os.path.join(HERE, "..", "support"))
 sys.path.insert(0, SUPPORT)
 
-from atspi import Player  # noqa: E402
+from atspi import Player, board_table  # noqa: E402
 from xsession import (SETTINGS, Session, check, click, run, run_checks,  # noqa: E402
                       start_openbox, wait_for, window_named, windows_named)
 
@@ -229,6 +229,42 @@ def listen(orca, player):
           "Tab onto the result box: Orca says 計算結果 and the whole 57, nothing \"selected\" "
           "(%s)" % heard)
 
+    # A cell taken by its press action, as a screen reader's own command takes it, while the
+    # keyboard focus stays on the result box: 57 - 10, heard once.
+    orca.mark()
+    ten = board_table(player.frame).getChildAtIndex(9)
+    check(ten.name == "10", "the board's tenth cell is 10 (%s)" % ten.name)
+    ten.queryAction().doAction(0)
+    heard = orca.hears("the result 47", "47.")
+    keys("shift+Tab")
+    heard = orca.hears("the Version button again", "47.", "Version push button.")
+    check(heard.count("47.") == 1,
+          "a cell taken by its press action with the focus on the result box: Orca speaks the "
+          "new result 47 once (%s)" % heard)
+
+    # 拡大 changes its caption under the focus: the new one is heard, and the old one again.
+    keys("Tab", "Tab")
+    orca.hears("the restart button", "再スタート push button.")
+    keys("Tab")
+    orca.hears("the zoom button", "拡大 push button.")
+    orca.mark()
+    keys("space")
+    heard = orca.hears("the caption 縮小", "縮小 push button.")
+    check(True, "Space on 拡大: Orca speaks the new caption 縮小 (%s)" % heard)
+    orca.mark()
+    keys("space")
+    heard = orca.hears("the caption 拡大 again", "拡大 push button.")
+    check(True, "Space on 縮小: Orca speaks 拡大 again (%s)" % heard)
+
+    # A restart by keyboard; the result box then reads 0.
+    keys("shift+Tab")
+    orca.hears("the restart button again", "再スタート push button.")
+    keys("space")
+    orca.mark()
+    keys("shift+Tab")
+    heard = orca.hears("the result box after the restart", "計算結果 read only text.", "0.")
+    check(True, "after 再スタート by Space the result box is heard as 0 (%s)" % heard)
+
     locale = application_locale(player.process.pid)
     check(locale == "ja_JP", "the program tells the bus its interface is Japanese (%s)" % locale)
 
@@ -247,7 +283,12 @@ def listen(orca, player):
     keys("Tab")
     orca.hears("the language switch", "日本語->English check box not checked.")
     orca.mark()
-    keys("space", "shift+Tab")
+    keys("space")
+    heard = orca.hears("the switch's new caption", "English check box checked.")
+    check(True, "Space on the language switch: Orca speaks its new caption English (%s)"
+          % heard)
+    orca.mark()
+    keys("shift+Tab")
     heard = orca.hears("the item 20 in English", "20.", "2 of 10.")
     check(any(u.startswith("Question") for u in heard),
           "after the switch to English the item 20 is heard as \"2 of 10\" in a group with "
