@@ -10,9 +10,11 @@ Orca runs on the session's accessibility bus with a speech server that says noth
 log in which every utterance is a "SPEECH OUTPUT" line; the game runs on Xvfb under openbox and
 gets its keys from `xdotool key` alone (the pointer only opens the settings, as a grown-up does).
 What a blind child must hear is read from that log: the aimed cell as digits are typed, the
-result after the takes, the result box whole with its label, and the group and place of a radio
-item in the settings, in Japanese and after the switch to English. Run under dbus-run-session
-with Debian's /usr/bin/python3.
+result after the takes, by keys or by a cell's press action called over the bus while the result
+box has the focus, the result box whole with its label (0 after a restart), the new caption of
+the zoom button after Space, and in the settings the group and place of a radio item and the
+language switch's new caption, in Japanese and after the switch to English. Run under
+dbus-run-session with Debian's /usr/bin/python3.
 """
 
 import json
