@@ -383,6 +383,13 @@ void TellChangedCaptions() {
 // a control whose caption changes under the focus is read again as a focus instead, so that
 // Space on 拡大 is answered with 縮小.
 void PassOn(QAccessibleEvent* event) {
+    // The caret of a read-only box the reader is not in, moved as the program writes into it,
+    // tells nothing. Told of it late, once the focus has since come to the box, Orca silently
+    // takes the box for its focus and then says nothing when the focus event arrives.
+    if (event->type() == QAccessible::TextCaretMoved) {
+        auto* edit = qobject_cast<QLineEdit*>(event->object());
+        if (edit != nullptr && edit->isReadOnly() && !HoldsReaderFocus(edit)) return;
+    }
     // The bridge does nothing with a table model change, and handing it on would have the
     // table's interface apply the change twice.
     if (event->type() != QAccessible::TableModelChanged) {
