@@ -38,11 +38,25 @@ from atspi import Player, board_table  # noqa: E402
 from xsession import (SETTINGS, Session, check, click, run, run_checks,  # noqa: E402
                       start_openbox, wait_for, window_named, windows_named)
 
-# Qt's bridge hands every key to the accessibility registry and waits a short while for the
-# screen reader to let it pass; a busy Orca answers late, the bridge says so on stderr and
-# delivers the key all the same. Anything else the toolkit says is a fault.
+# Qt's bridge hands every key to the accessibility registry and waits 100 ms for the screen
+# reader to let it pass; a busy Orca answers late, the bridge says so on stderr and delivers that
+# key and every key queued behind it all the same. Orca's late answers for those keys then find
+# none queued, and the bridge says that too. Anything else the toolkit says is a fault.
 KEY_TIMEOUT = re.compile(r'^QSpiApplication::keyEventError\s+"org\.freedesktop\.DBus\.Error\.'
                          r'NoReply"')
+LATE_ANSWER = "QSpiApplication::notifyKeyboardListenerCallback with no queued key called"
+
+
+def complaints_in(stderr):
+    """The lines of the game's stderr that tell of a fault: a late answer only counts before
+    any key timed out."""
+    complaints, timed_out = [], False
+    for line in stderr.splitlines():
+        if KEY_TIMEOUT.match(line):
+            timed_out = True
+        elif line.strip() and not (timed_out and line.strip() == LATE_ANSWER):
+            complaints.append(line)
+    return complaints
 
 
 def keys(*names):
@@ -184,8 +198,7 @@ def play(args):
                         check(player.process.poll() is None,
                               "the game is still running after all this")
                     stderr.seek(0)
-                    complaints = [line for line in stderr.read().splitlines()
-                                  if line.strip() and not KEY_TIMEOUT.match(line)]
+                    complaints = complaints_in(stderr.read())
                     check(not complaints, "the game's stderr holds no complaint (%s)"
                           % complaints[:3])
             finally:
