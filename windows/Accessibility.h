@@ -14,7 +14,8 @@ bool BlockedByModal(const QWidget* widget);
 // Gives the controls the program uses accessible interfaces of its own: push buttons, check
 // boxes and radio buttons, the read-only result box, the scroll area of the main window and its
 // scroll bars. Each answers an out-of-range or stale question with nothing and does nothing a
-// blocked window's control must not do. Install before any window is made.
+// blocked window's control must not do. A control whose caption changes while a screen reader
+// follows it is read out again with the new caption. Install before any window is made.
 void InstallAccessibleControls();
 
 // While the board's keyboard aim shows, the aimed cell is the accessible focus, and the control
@@ -26,7 +27,9 @@ void SetAimHoldsAccessibleFocus(bool holds);
 // Tells an assistive tool that the widget took the focus, though the keyboard focus and the aim
 // stay where they are: the result box after a take, so that a screen reader reads the new result
 // out where the child is. The toolkit's bridge passes a changed name or description to a screen
-// reader as an object rather than as text, and Orca speaks neither; a focus event is heard.
+// reader as an object rather than as text, and Orca speaks neither; a focus event is heard, if
+// it is for an object other than the one Orca follows, so the widget is announced under a new
+// accessible identity each time.
 void AnnounceAsFocus(QWidget* widget);
 
 // The language of the interface, as assistive tools learn it: the application's locale on the

@@ -10,9 +10,11 @@ Orca runs on the session's accessibility bus with a speech server that says noth
 log in which every utterance is a "SPEECH OUTPUT" line; the game runs on Xvfb under openbox and
 gets its keys from `xdotool key` alone (the pointer only opens the settings, as a grown-up does).
 What a blind child must hear is read from that log: the aimed cell as digits are typed, the
-result after the takes, the result box whole with its label, and the group and place of a radio
-item in the settings, in Japanese and after the switch to English. Run under dbus-run-session
-with Debian's /usr/bin/python3.
+result after the takes, by keys or by a cell's press action called over the bus while the result
+box has the focus, the result box whole with its label (0 after a restart), the new caption of
+the zoom button after Space, and in the settings the group and place of a radio item and the
+language switch's new caption, in Japanese and after the switch to English. Run under
+dbus-run-session with Debian's /usr/bin/python3.
 """
 
 import json
@@ -32,15 +34,29 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.abspath(os.path.join(HERE, "..", "support"))
 sys.path.insert(0, SUPPORT)
 
-from atspi import Player  # noqa: E402
+from atspi import Player, board_table  # noqa: E402
 from xsession import (SETTINGS, Session, check, click, run, run_checks,  # noqa: E402
                       start_openbox, wait_for, window_named, windows_named)
 
-# Qt's bridge hands every key to the accessibility registry and waits a short while for the
-# screen reader to let it pass; a busy Orca answers late, the bridge says so on stderr and
-# delivers the key all the same. Anything else the toolkit says is a fault.
+# Qt's bridge hands every key to the accessibility registry and waits 100 ms for the screen
+# reader to let it pass; a busy Orca answers late, the bridge says so on stderr and delivers that
+# key and every key queued behind it all the same. Orca's late answers for those keys then find
+# none queued, and the bridge says that too. Anything else the toolkit says is a fault.
 KEY_TIMEOUT = re.compile(r'^QSpiApplication::keyEventError\s+"org\.freedesktop\.DBus\.Error\.'
                          r'NoReply"')
+LATE_ANSWER = "QSpiApplication::notifyKeyboardListenerCallback with no queued key called"
+
+
+def complaints_in(stderr):
+    """The lines of the game's stderr that tell of a fault: a late answer only counts before
+    any key timed out."""
+    complaints, timed_out = [], False
+    for line in stderr.splitlines():
+        if KEY_TIMEOUT.match(line):
+            timed_out = True
+        elif line.strip() and not (timed_out and line.strip() == LATE_ANSWER):
+            complaints.append(line)
+    return complaints
 
 
 def keys(*names):
@@ -182,8 +198,7 @@ def play(args):
                         check(player.process.poll() is None,
                               "the game is still running after all this")
                     stderr.seek(0)
-                    complaints = [line for line in stderr.read().splitlines()
-                                  if line.strip() and not KEY_TIMEOUT.match(line)]
+                    complaints = complaints_in(stderr.read())
                     check(not complaints, "the game's stderr holds no complaint (%s)"
                           % complaints[:3])
             finally:
@@ -229,6 +244,42 @@ def listen(orca, player):
           "Tab onto the result box: Orca says 計算結果 and the whole 57, nothing \"selected\" "
           "(%s)" % heard)
 
+    # A cell taken by its press action, as a screen reader's own command takes it, while the
+    # keyboard focus stays on the result box: 57 - 10, heard once.
+    orca.mark()
+    ten = board_table(player.frame).getChildAtIndex(9)
+    check(ten.name == "10", "the board's tenth cell is 10 (%s)" % ten.name)
+    ten.queryAction().doAction(0)
+    heard = orca.hears("the result 47", "47.")
+    keys("shift+Tab")
+    heard = orca.hears("the Version button again", "47.", "Version push button.")
+    check(heard.count("47.") == 1,
+          "a cell taken by its press action with the focus on the result box: Orca speaks the "
+          "new result 47 once (%s)" % heard)
+
+    # 拡大 changes its caption under the focus: the new one is heard, and the old one again.
+    keys("Tab", "Tab")
+    orca.hears("the restart button", "再スタート push button.")
+    keys("Tab")
+    orca.hears("the zoom button", "拡大 push button.")
+    orca.mark()
+    keys("space")
+    heard = orca.hears("the caption 縮小", "縮小 push button.")
+    check(True, "Space on 拡大: Orca speaks the new caption 縮小 (%s)" % heard)
+    orca.mark()
+    keys("space")
+    heard = orca.hears("the caption 拡大 again", "拡大 push button.")
+    check(True, "Space on 縮小: Orca speaks 拡大 again (%s)" % heard)
+
+    # A restart by keyboard; the result box then reads 0.
+    keys("shift+Tab")
+    orca.hears("the restart button again", "再スタート push button.")
+    keys("space")
+    orca.mark()
+    keys("shift+Tab")
+    heard = orca.hears("the result box after the restart", "計算結果 read only text.", "0.")
+    check(True, "after 再スタート by Space the result box is heard as 0 (%s)" % heard)
+
     locale = application_locale(player.process.pid)
     check(locale == "ja_JP", "the program tells the bus its interface is Japanese (%s)" % locale)
 
@@ -247,7 +298,12 @@ def listen(orca, player):
     keys("Tab")
     orca.hears("the language switch", "日本語->English check box not checked.")
     orca.mark()
-    keys("space", "shift+Tab")
+    keys("space")
+    heard = orca.hears("the switch's new caption", "English check box checked.")
+    check(True, "Space on the language switch: Orca speaks its new caption English (%s)"
+          % heard)
+    orca.mark()
+    keys("shift+Tab")
     heard = orca.hears("the item 20 in English", "20.", "2 of 10.")
     check(any(u.startswith("Question") for u in heard),
           "after the switch to English the item 20 is heard as \"2 of 10\" in a group with "
