@@ -19,7 +19,6 @@
 #include "Captions.h"
 #include "Controls.h"
 #include "Cp932.h"
-#include "Dialogs.h"
 #include "Fonts.h"
 #include "Form2.h"
 #include "Form3.h"
