@@ -7,7 +7,7 @@
 #include <cstddef>
 
 void TSettings::SetUp() {
-    english_ = 0;
+    language_.Set(false);
     showCount_ = CellCount;
 }
 
@@ -23,4 +23,4 @@ void TSettings::ChooseCount(int index) {
     showCount_ = count;
 }
 
-void TSettings::SetEnglish(bool english) { english_ = english ? 1 : 0; }
+void TSettings::SetEnglish(bool english) { language_.Set(english); }

@@ -54,8 +54,13 @@ namespace LanguageText {
 inline constexpr TLanguageText Taken{"取った", "taken"};
 // A radio item's place in its group: %1 is the place, %2 the number of items.
 inline constexpr TLanguageText PlaceInGroup{"%2 個中 %1 番目", "%1 of %2"};
+// The language box as the settings dialog is made, before it is ever switched: the same words
+// in either language.
+inline constexpr TLanguageText LanguageBoxAtStart{"日本語->English", "日本語->English"};
 // The language box once it has been switched, naming the language the interface is now in.
 inline constexpr TLanguageText LanguageBox{"日本語", "English"};
+// The board, as a screen reader names the table of its cells.
+inline constexpr TLanguageText BoardName{"盤面", "Board"};
 }  // namespace LanguageText
 
 // The text in the active language: English when english is 1, Japanese for any other value.

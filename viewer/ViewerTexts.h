@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "RecordFile.h"
+#include "RecordPaths.h"
 #include "RecordSummary.h"
 
 // The viewer's words, in UTF-8, in the language of the user's locale.

@@ -15,6 +15,7 @@
 #include "Messages.h"
 #include "PracticeRecord.h"
 #include "RecordFile.h"
+#include "RecordPaths.h"
 #include "RecordWindow.h"
 #include "ViewerTexts.h"
 

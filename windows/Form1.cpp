@@ -14,15 +14,16 @@
 #include <string>
 
 #include "AboutBox.h"
-#include "Accessibility.h"
+#include "AccessibleControls.h"
+#include "Announcements.h"
 #include "Application.h"
 #include "Captions.h"
 #include "Controls.h"
 #include "Cp932.h"
 #include "Fonts.h"
 #include "Form2.h"
-#include "Form3.h"
 #include "Form4.h"
+#include "InterfaceLanguage.h"
 #include "Placement.h"
 #include "Stamps.h"
 #include "Texts.h"
@@ -72,8 +73,6 @@ MouseButton ButtonOf(Qt::MouseButton button) {
 }  // namespace
 
 TForm1::TForm1() {
-    // Every game starts in Japanese.
-    SetInterfaceLanguage(English == 1);
     setWindowTitle(QStringLiteral("Sorimba"));
     setWindowIcon(LoadIcon(Pictures::MainIcon));
     setFont(PGothicFont(12));
@@ -97,11 +96,11 @@ TForm1::TForm1() {
     Image2 = PictureHolder(client_, 0, 304, 20, 20, Pictures::MarkMask, THolderRead::NowSizedToIt);
 
     Image3 = new TPlaySurface(
-        client_, [this](int cell) { Image3CellClick(cell); }, [this] { return English; });
+        client_, [this](int cell) { Take(cell, InputPath::ScreenReader); },
+        [this] { return English; });
     Image3->setGeometry(0, 50, 1000, 750);
     Image3->setCursor(Qt::PointingHandCursor);
     Image3->setMouseTracking(true);
-    Image3->setAccessibleName(QStringLiteral("Board"));
     Image3->installEventFilter(this);
 
     Image4 = PictureHolder(client_, 0, 0, 40, 40, Pictures::Mark, THolderRead::NowSizedToIt);
@@ -140,7 +139,8 @@ TForm1::TForm1() {
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm1::Button3Click));
     connect(Button4, &QPushButton::clicked, this, Guarded(this, &TForm1::Button4Click));
 
-    KeyboardPlay = new TKeyboardPlay(this, Image3, [this](int cell) { KeyboardTake(cell); });
+    KeyboardPlay =
+        new TKeyboardPlay(this, Image3, [this](int cell) { Take(cell, InputPath::Keyboard); });
 
     // The scroll range follows the visible controls wherever they move or grow.
     for (QObject* child : client_->children()) {
@@ -157,7 +157,8 @@ void TForm1::FormCreate() {
     CelebrationRunning = 0;
     Settings().SetUp();
     SetUpBoard(BoardState, *this);
-    LoadJapaneseTexts(BoardState);
+    // Every game starts in Japanese: the set-up has just switched the language to it.
+    InterfaceLanguage.LoadTexts(BoardState);
     SetCaption(Label1, Text::ResultCaption);
     SetCaption(Button1, Text::Restart);
     SetCaption(Button2, Text::ZoomIn);
@@ -190,47 +191,36 @@ void TForm1::Image3MouseDown(MouseButton button, int x, int y) {
     Image3->CellsMayHaveChanged();
 }
 
-void TForm1::Image3MouseMove() {
+void TForm1::Image3MouseMove() { FinishIfCleared(TForm3::TReachedBy::Pointer); }
+
+void TForm1::FinishIfCleared(TForm3::TReachedBy by) {
     if (!BoardCleared(BoardState)) return;
     Record.Cleared();
-    LoadTextsFor(English, BoardState);
+    InterfaceLanguage.LoadTexts(BoardState);
     Form3->SetCaptions();
-    Form3->ShowModal();
+    Form3->ShowModal(by);
 }
 
 void TForm1::Image3MouseUp() { ReleaseRule(BoardState, *this); }
 
 // What a left press and release on the cell do, each guarded as its own event would be, then
 // the check the next pointer movement over the board makes: a board cleared this way opens the
-// completion dialog as well.
-void TForm1::Image3CellClick(int cell) {
-    // Asked for before a dialog opened, the press still finds the window blocked when it runs.
+// completion dialog as well. A board finished from the keyboard is finished from it, so the
+// completion dialog's buttons take the focus for that showing.
+void TForm1::Take(int cell, InputPath path) {
+    // Asked for before a dialog opened, the take still finds the window blocked when it runs.
     if (BlockedByModal(this)) return;
     const QString before = Edit1->text();
     Application->Guard([&] {
         PressCell(BoardState, cell, MouseButton::Left, *this);
-        Record.Pressed(BoardState, InputPath::ScreenReader);
+        Record.Pressed(BoardState, path);
         Image3->CellsMayHaveChanged();
     });
     TellResultOfTake(before);
     Application->Guard([this] { Image3MouseUp(); });
-    Application->Guard([this] { Image3MouseMove(); });
-}
-
-// The same press and release as a screen reader's, each guarded; a board cleared from the
-// keyboard is finished from it, so the completion dialog's buttons take the focus this time.
-void TForm1::KeyboardTake(int cell) {
-    const QString before = Edit1->text();
-    Application->Guard([&] {
-        PressCell(BoardState, cell, MouseButton::Left, *this);
-        Record.Pressed(BoardState, InputPath::Keyboard);
-        Image3->CellsMayHaveChanged();
-    });
-    TellResultOfTake(before);
-    Application->Guard([this] { Image3MouseUp(); });
-    Form3->ReachedByKeyboard = true;
-    Application->Guard([this] { Image3MouseMove(); });
-    Form3->ReachedByKeyboard = false;
+    const auto by =
+        path == InputPath::Keyboard ? TForm3::TReachedBy::Keyboard : TForm3::TReachedBy::Pointer;
+    Application->Guard([this, by] { FinishIfCleared(by); });
 }
 
 void TForm1::Button1Click() {
@@ -271,7 +261,7 @@ void TForm1::Button4Click() { AboutBox->ShowModal(); }
 
 void TForm1::FormMouseDown() {
     Form2->ShowModal();
-    LoadTextsFor(English, BoardState);
+    InterfaceLanguage.LoadTexts(BoardState);
     SetCaption(Label1, Text::ResultCaption);
     SetCaption(Button1, Text::Restart);
     SetCaption(Button3, Text::Close);

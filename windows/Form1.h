@@ -11,7 +11,9 @@
 #include <cstdint>
 
 #include "BoardRecorder.h"
+#include "Form3.h"
 #include "ImageControl.h"
+#include "InterfaceLanguage.h"
 #include "KeyboardPlay.h"
 #include "PlaySurface.h"
 #include "Rules.h"
@@ -43,13 +45,13 @@ public:
     QPushButton* Button4 = nullptr;
     TKeyboardPlay* KeyboardPlay = nullptr;
 
-    // Two of the player's settings, kept here where the main window reads them; only the
-    // writer Settings() hands out changes them.
+    // One of the player's settings, kept here where the main window reads it, and the language
+    // flag, kept by the interface language; only the writer Settings() hands out changes them.
     int32_t ShowCount = 0;
-    int32_t English = 0;
+    int32_t& English = InterfaceLanguage.English;
     int32_t CelebrationRunning = 0;
 
-    TSettings Settings() { return TSettings(ShowCount, English, BoardState); }
+    TSettings Settings() { return TSettings(ShowCount, InterfaceLanguage, BoardState); }
 
     // The practice record: told of every press by the path it came by, of every restart, of the
     // completion dialog opening and of the closing. It keeps nothing until the program gives it
@@ -64,10 +66,9 @@ public:
     void Image3MouseDown(MouseButton button, int x, int y);
     void Image3MouseMove();
     void Image3MouseUp();
-    // A screen reader's press on a cell of the board.
-    void Image3CellClick(int cell);
-    // Enter or Space on the cell the keyboard aims at.
-    void KeyboardTake(int cell);
+    // A number taken whole, pressed and released, by any way in but the pointer's own press and
+    // release: Enter or Space on the keyboard's aim, a screen reader's press on a cell.
+    void Take(int cell, InputPath path);
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -88,6 +89,8 @@ private:
     void UpdateScrollRange();
     // The new result, read out by a screen reader, when a take has changed it from before.
     void TellResultOfTake(const QString& before);
+    // The completion dialog, when the board is cleared.
+    void FinishIfCleared(TForm3::TReachedBy by);
 
     TForm1Client* client_ = nullptr;
 };

@@ -7,12 +7,12 @@
 #include <QIcon>
 #include <QStringList>
 
-#include "Accessibility.h"
 #include "Application.h"
 #include "Captions.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "Form1.h"
+#include "InterfaceLanguage.h"
 #include "Picture.h"
 #include "Texts.h"
 
@@ -46,7 +46,9 @@ TForm2::TForm2() {
     // The counts' caption names their group for a screen reader.
     Label2->setBuddy(RadioGroup1);
 
-    CheckBox2 = new QCheckBox(QStringLiteral("日本語->English"), this);
+    CheckBox2 = new QCheckBox(
+        QString::fromUtf8(InLanguage(LanguageText::LanguageBoxAtStart, InterfaceLanguage.English)),
+        this);
     CheckBox2->setGeometry(0, 0, 110, 17);
 
     setTabOrder(Button1, Button2);
@@ -92,9 +94,9 @@ void TForm2::RadioGroup1Click() { Form1->Settings().ChooseCount(RadioGroup1->Ite
 void TForm2::CheckBox2Click() {
     const bool english = CheckBox2->isChecked();
     Form1->Settings().SetEnglish(english);
-    SetInterfaceLanguage(english);
-    CheckBox2->setText(QString::fromUtf8(InLanguage(LanguageText::LanguageBox, Form1->English)));
-    LoadTextsFor(Form1->English, BoardState);
+    CheckBox2->setText(
+        QString::fromUtf8(InLanguage(LanguageText::LanguageBox, InterfaceLanguage.English)));
+    InterfaceLanguage.LoadTexts(BoardState);
     SetCaption(Label2, Text::CountCaption);
     SetCaption(CheckBox1, Text::RandomCaption);
 }

@@ -65,11 +65,12 @@ void TForm3::Button1Click() {
 
 void TForm3::Button2Click() { close(); }
 
-void TForm3::ShowModal() {
-    if (!ReachedByKeyboard) {
+void TForm3::ShowModal(TReachedBy by) {
+    if (by != TReachedBy::Keyboard) {
         TModalForm::ShowModal();
         return;
     }
+    reachedByKeyboard_ = true;
     for (QPushButton* button : {Button1, Button2}) button->setFocusPolicy(Qt::StrongFocus);
     Button1->setFocus(Qt::TabFocusReason);
     TModalForm::ShowModal();
@@ -79,13 +80,14 @@ void TForm3::ShowModal() {
         button->setFocusPolicy(Qt::ClickFocus);
     }
     setAttribute(Qt::WA_KeyboardFocusChange, false);
+    reachedByKeyboard_ = false;
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
     // A held Enter that finished the board repeats into this dialog: only a fresh press counts.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (enter && ReachedByKeyboard && button != nullptr) {
+    if (enter && reachedByKeyboard_ && button != nullptr) {
         event->accept();
         if (!event->isAutoRepeat()) button->click();
         return;
@@ -96,7 +98,7 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 void TForm3::showEvent(QShowEvent* event) {
     // The focused button shows its focus frame from the start, as after a Tab. Showing a window
     // forgets how its focus last moved, so this cannot be said any earlier.
-    if (ReachedByKeyboard) setAttribute(Qt::WA_KeyboardFocusChange);
+    if (reachedByKeyboard_) setAttribute(Qt::WA_KeyboardFocusChange);
     Label1->adjustSize();
     TModalForm::showEvent(event);
 }

@@ -24,11 +24,12 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-    // Set while the board is finished from the keyboard: that showing puts the present button
-    // in the focus, lets Tab reach both buttons and Enter press the focused one. Any other
-    // showing leaves them to the pointer.
-    bool ReachedByKeyboard = false;
-    void ShowModal() override;
+    // How the board was finished. A showing for a board finished from the keyboard puts the
+    // present button in the focus, lets Tab reach both buttons and Enter press the focused one;
+    // any other showing leaves them to the pointer.
+    enum class TReachedBy { Pointer, Keyboard };
+    void ShowModal() override { ShowModal(TReachedBy::Pointer); }
+    void ShowModal(TReachedBy by);
 
     void Button1Click();
     void Button2Click();
@@ -37,6 +38,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The label is sized to its text, however its caption was last set.
     void showEvent(QShowEvent* event) override;
+
+private:
+    // For the showing under way.
+    bool reachedByKeyboard_ = false;
 };
 
 extern TForm3* Form3;

@@ -6,23 +6,22 @@
 
 #include <QRect>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "AccessibleBoard.h"
 #include "BoardState.h"
 #include "ImageControl.h"
 #include "Rules.h"
 
-// The main window's play surface: the image control the board is drawn on. Screen readers and
-// other assistive tools see it as a table of the board's 10 × 10 cells, row by row, so that a
-// player who cannot see the picture can still find and take the numbers. A cell is named by its
-// number while the number is on the board and says it is taken once it is gone; its one action,
-// press, does what a left click on the cell does. Nothing of this shows on the screen.
+// The main window's play surface: the image control the board is drawn on, with the frame of the
+// keyboard's aim painted over it. Screen readers see it as a table of the board's cells
+// (AccessibleBoard.h); nothing of that shows on the screen.
 //
 // The surface knows no window above it: the one it is made for tells it what a cell's press does
 // and in which language the interface is.
-class TPlaySurface : public TImage {
+class TPlaySurface : public TImage, public TAccessibleBoard {
     Q_OBJECT
 public:
     // Takes the number of a cell, as a left click on it would.
@@ -32,10 +31,9 @@ public:
 
     TPlaySurface(QWidget* parent, CellPress press, InterfaceLanguage language);
 
-    // What a screen reader reads for a cell, in the active interface language.
-    QString CellName(int cell) const;
-    // Does what a press of the cell does, later, from the event loop.
-    void PressLater(int cell);
+    QWidget* BoardWidget() override { return this; }
+    QString CellName(int cell) const override;
+    void PressLater(int cell) override;
 
     // Tells screen readers of every cell whose name has changed since they last heard of it:
     // numbers taken or put back, or the language switched.
@@ -44,12 +42,13 @@ public:
     // The cell the keyboard aims at, framed over the board and made the table's focused cell,
     // or NoCell. The frame is never drawn into the surface: taking it away shows the board's
     // own pixels again, and a mark stamped under it lands in the surface as always.
-    void SetAimedCell(int cell);
-    int AimedCell() const { return aimed_; }
+    void SetAimedCell(int cell) override;
+    int AimedCell() const override { return aimed_; }
     // Where the frame of a cell lies, in the control's pixels: a dark ring over the lines
     // around the cell and a light one just outside, each two board lines thick at the board's
     // present scale.
     static QRect AimFrame(int cell);
+    QRect AimFrameOf(int cell) const override { return AimFrame(cell); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +57,5 @@ private:
     CellPress press_;
     InterfaceLanguage language_;
     int aimed_ = NoCell;
-    // The names as screen readers last heard of them, or would have.
-    std::array<QString, CellCount> heard_;
+    std::optional<TCellNamesHeard> heard_;
 };

@@ -7,7 +7,7 @@
 #include <QIcon>
 
 #include "AboutBox.h"
-#include "Accessibility.h"
+#include "AccessibleControls.h"
 #include "Application.h"
 #include "Fonts.h"
 #include "Form1.h"

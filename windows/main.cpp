@@ -3,10 +3,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Fonts.h"
-#include "KeptRecord.h"
 #include "Startup.h"
+#include "ViewerStart.h"
 
 int main(int argc, char** argv) {
     const TRecordArguments record = ReadRecordArguments(argc, argv);

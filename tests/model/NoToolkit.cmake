@@ -2,8 +2,9 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Fails when a source of the model library is compiled with a toolkit include path or definition,
-# or when the library links anything from the toolkit.
+# Fails when a source of the model library (or of another toolkit-free library in MODEL_DIR, but
+# for the sources whose names match EXCEPT) is compiled with a toolkit include path or
+# definition, or when the library links anything from the toolkit.
 file(READ "${COMPILE_COMMANDS}" commands)
 string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
@@ -11,6 +12,9 @@ set(checked 0)
 foreach(i RANGE ${last})
     string(JSON file GET "${commands}" ${i} file)
     if(NOT file MATCHES "^${MODEL_DIR}/")
+        continue()
+    endif()
+    if(DEFINED EXCEPT AND file MATCHES "${EXCEPT}")
         continue()
     endif()
     string(JSON command GET "${commands}" ${i} command)

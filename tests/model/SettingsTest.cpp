@@ -89,15 +89,17 @@ TEST_P(SettingsChange, WritesOnlyWhatThePlayerChanged) {
     const SettingsCase& c = GetParam();
     TBoardState state = PlayedRecord();
     int32_t showCount = c.before.showCount;
-    int32_t english = c.before.english;
+    TInterfaceLanguage language;
+    language.English = c.before.english;
     state.RandomRemoval = c.before.randomRemoval;
     state.CountChosen = c.before.countChosen;
     TBoardState untouched = state;
-    TSettings settings(showCount, english, state);
+    TSettings settings(showCount, language, state);
 
     c.act(settings);
 
-    EXPECT_EQ((Values{showCount, english, state.RandomRemoval, state.CountChosen}), c.after);
+    EXPECT_EQ((Values{showCount, language.English, state.RandomRemoval, state.CountChosen}),
+              c.after);
     untouched.RandomRemoval = c.after.randomRemoval;
     untouched.CountChosen = c.after.countChosen;
     EXPECT_EQ(std::memcmp(&state, &untouched, sizeof state), 0) << "another field of the record";
@@ -110,12 +112,38 @@ TEST(Settings, ACountOutsideTheOfferedOnesIsAnErrorAndChangesNothing) {
     for (int index : {-1, 10}) {
         TBoardState state(0);
         int32_t showCount = 100;
-        int32_t english = 0;
-        TSettings settings(showCount, english, state);
+        TInterfaceLanguage language;
+        TSettings settings(showCount, language, state);
         EXPECT_THROW(settings.ChooseCount(index), std::out_of_range) << "index " << index;
         EXPECT_EQ(showCount, 100) << "index " << index;
         EXPECT_EQ(state.CountChosen, 0) << "index " << index;
     }
+}
+
+// Those who show the language's words hear of every switch the player makes, and of the set-up's
+// return to Japanese, with the flag as it now is; the slots wait until a window loads them.
+TEST(Settings, TheLanguageTellsItsListenersOfEverySwitch) {
+    TBoardState state = PlayedRecord();
+    const TBoardState untouched = state;
+    int32_t showCount = 100;
+    TInterfaceLanguage language;
+    std::vector<int32_t> heard;
+    language.Listen([&heard](int32_t english) { heard.push_back(english); });
+    TSettings settings(showCount, language, state);
+
+    settings.SetEnglish(true);
+    settings.SetEnglish(true);
+    settings.SetEnglish(false);
+    settings.SetEnglish(true);
+    settings.SetUp();
+
+    EXPECT_EQ(heard, (std::vector<int32_t>{1, 1, 0, 1, 0}));
+    EXPECT_EQ(std::memcmp(&state, &untouched, sizeof state), 0) << "the texts were loaded";
+    language.LoadTexts(state);
+    EXPECT_STREQ(TextSlot(state, 0), JapaneseTexts[0]);
+    language.Set(true);
+    language.LoadTexts(state);
+    EXPECT_STREQ(TextSlot(state, 0), EnglishTexts[0]);
 }
 
 }  // namespace

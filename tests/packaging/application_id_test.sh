@@ -45,10 +45,10 @@ expect "metainfo content attributes other than none" \
 print(len([a for a in t.parse(sys.argv[1]).iter("content_attribute") if a.text != "none"]))' "$metainfo")" "0"
 expect "metainfo Japanese summary" "$(grep -c '<summary xml:lang="ja">' "$metainfo")" "1"
 expect "names the program gives the toolkit as its desktop file" \
-  "$(grep -rhoE 'setDesktopFileName\(QStringLiteral\([^)]*\)\)' "$source_dir/windows" |
+  "$(grep -rhoE 'setDesktopFileName\(QStringLiteral\([^)]*\)\)' "$source_dir/toolkit" "$source_dir/windows" |
      sed 's/.*(\(.*\))).*/\1/' | sort -u | tr '\n' ' ')" "SORIMBA_APP_ID "
 expect "the program's SORIMBA_APP_ID is the configured id" \
-  "$(grep -c 'SORIMBA_APP_ID="${SORIMBA_APP_ID}"' "$source_dir/windows/CMakeLists.txt")" "1"
+  "$(grep -c 'SORIMBA_APP_ID="${SORIMBA_APP_ID}"' "$source_dir/toolkit/CMakeLists.txt")" "1"
 # Every screenshot the metainfo names is a committed file of the size it declares, published
 # under the configured screenshot address.
 while read -r url width height; do

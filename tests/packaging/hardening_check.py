@@ -37,7 +37,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from xsession import Failure, check, checked  # noqa: E402
 
-PROGRAM_SOURCES = ("model/", "drawing/", "windows/", "resources/")
+PROGRAM_SOURCES = ("model/", "drawing/", "record/", "toolkit/", "access/", "windows/",
+                   "viewer/", "resources/")
 PROBE = r"""
 #include <cstring>
 char Slot[8];

@@ -75,10 +75,14 @@ def text_of(node):
     return node.queryText().getText(0, -1)
 
 
+# The board's name in each interface language.
+BOARD_NAMES = ("盤面", "Board")
+
+
 def board_table(frame):
     """The play surface: a table of the 100 cells, each named by its number or as taken."""
     for node in descendants(frame):
-        if node.getRoleName() == "table" and node.name == "Board" and showing(node):
+        if node.getRoleName() == "table" and node.name in BOARD_NAMES and showing(node):
             return node
     return None
 
@@ -145,7 +149,7 @@ class Player:
 
     def client_area(self):
         """The area inside the scroll bars: the parent of the scrolled content."""
-        surface = next(n for n in descendants(self.frame) if n.name == "Board")
+        surface = next(n for n in descendants(self.frame) if n.name in BOARD_NAMES)
         return extents(surface.parent.parent)
 
     def scroll_bars(self):

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "AboutBox.h"
-#include "Accessibility.h"
+#include "AccessibleControls.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"

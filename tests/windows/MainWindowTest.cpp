@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -155,7 +156,9 @@ TEST_F(MainWindow, StartUpLoadsNoFontButTheOneItShows) {
 
 TEST_F(MainWindow, PlaySurfaceShowsTheHandAndHasAName) {
     EXPECT_EQ(Form1->Image3->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_FALSE(Form1->Image3->accessibleName().isEmpty());
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Form1->Image3);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("盤面"));
 }
 
 TEST_F(MainWindow, TabRunsFromTheResultBoxThroughTheFourButtons) {

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Accessibility.h"
+#include "AccessibleControls.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -13,13 +13,12 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
-#include <utility>
 
+#include "Announcements.h"
+#include "InterfaceLanguage.h"
 #include "Texts.h"
 
 bool BlockedByModal(const QWidget* widget) {
@@ -34,10 +33,6 @@ bool BlockedByModal(const QWidget* widget) {
 }
 
 namespace {
-
-bool AimHasFocus = false;
-// As the main window last told: 1 while the interface is English.
-int32_t InterfaceEnglish = 0;
 
 // What every control offers an assistive tool, and the one rule that holds for all of them: the
 // control of a window a modal window blocks does nothing it is asked to do, as it does nothing
@@ -54,7 +49,7 @@ protected:
     virtual void DoAction(const QString& name) { QAccessibleWidget::doAction(name); }
     QAccessible::State ControlState() const {
         QAccessible::State state = QAccessibleWidget::state();
-        if (AimHasFocus) state.focused = false;
+        if (AimHoldsAccessibleFocus()) state.focused = false;
         return state;
     }
     // False too for a control whose window is being destroyed.
@@ -147,7 +142,7 @@ private:
         const QList<QAbstractButton*> items = group->buttons();
         const qsizetype place = items.indexOf(Button());
         if (place < 0) return {};
-        return QString::fromUtf8(InLanguage(LanguageText::PlaceInGroup, InterfaceEnglish))
+        return QString::fromUtf8(InLanguage(LanguageText::PlaceInGroup, InterfaceLanguage.English))
             .arg(place + 1)
             .arg(items.size());
     }
@@ -344,81 +339,21 @@ QAccessibleInterface* ControlFactory(const QString& className, QObject* object) 
     return nullptr;
 }
 
-// The control a screen reader follows: the one with the keyboard focus, in the active window,
-// unless the aim holds the reader's attention.
-bool HoldsReaderFocus(const QWidget* widget) {
-    return !AimHasFocus && widget != nullptr && widget == QApplication::focusWidget() &&
-           widget->isActiveWindow() && !BlockedByModal(widget);
-}
-
-// Orca takes a focus event for the object it already follows as nothing new and says nothing,
-// and it cannot be asked what it follows. Told of the same control under a new identity (a new
-// path on the bus), it reads the control afresh, as Tab onto it would. What held the old
-// identity, the reader's focus above all, finds it gone; the next question finds the new one.
-void RenewAndAnnounce(QWidget* widget) {
-    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(widget)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-    }
-    QAccessibleEvent focus(widget, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
-}
-
-// Controls whose caption changed while they held the reader's focus, each read once the change
-// is complete: a handler may set a caption more than once.
-QList<QPointer<QWidget>> CaptionsToTell;
-
-void TellChangedCaptions() {
-    const QList<QPointer<QWidget>> controls = std::exchange(CaptionsToTell, {});
-    for (const QPointer<QWidget>& control : controls) {
-        if (HoldsReaderFocus(control) && QAccessible::isActive()) RenewAndAnnounce(control);
-    }
-}
-
-// Sees every accessibility event on its way to the toolkit's bridge. The bridge tells a changed
-// name as the object, not the text, and Orca cannot speak that ("bad content sent to speak()");
-// a control whose caption changes under the focus is read again as a focus instead, so that
-// Space on 拡大 is answered with 縮小.
-void PassOn(QAccessibleEvent* event) {
-    // The caret of a read-only box the reader is not in, moved as the program writes into it,
-    // tells nothing. Told of it late, once the focus has since come to the box, Orca silently
-    // takes the box for its focus and then says nothing when the focus event arrives.
-    if (event->type() == QAccessible::TextCaretMoved) {
-        auto* edit = qobject_cast<QLineEdit*>(event->object());
-        if (edit != nullptr && edit->isReadOnly() && !HoldsReaderFocus(edit)) return;
-    }
-    // The bridge does nothing with a table model change, and handing it on would have the
-    // table's interface apply the change twice.
-    if (event->type() != QAccessible::TableModelChanged) {
-        QAccessible::installUpdateHandler(nullptr);
-        QAccessible::updateAccessibility(event);
-        QAccessible::installUpdateHandler(PassOn);
-    }
-    if (event->type() != QAccessible::NameChanged) return;
-    auto* widget = qobject_cast<QWidget*>(event->object());
-    if (!HoldsReaderFocus(widget) || CaptionsToTell.contains(widget)) return;
-    if (CaptionsToTell.isEmpty()) QTimer::singleShot(0, qApp, TellChangedCaptions);
-    CaptionsToTell.append(widget);
-}
-
 }  // namespace
 
 void InstallAccessibleControls() {
-    // Installing it twice does nothing.
+    // Installing them twice does nothing.
     QAccessible::installFactory(ControlFactory);
-    QAccessible::installUpdateHandler(PassOn);
-}
-
-void SetAimHoldsAccessibleFocus(bool holds) { AimHasFocus = holds; }
-
-void AnnounceAsFocus(QWidget* widget) {
-    if (widget == nullptr || !QAccessible::isActive()) return;
-    // Always under a new identity: a reader busy with earlier events may still follow the
-    // widget, whatever focus the program told it of since.
-    RenewAndAnnounce(widget);
-}
-
-void SetInterfaceLanguage(bool english) {
-    InterfaceEnglish = english ? 1 : 0;
-    QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                : QLocale(QLocale::Japanese, QLocale::Japan));
+    InstallAnnouncements();
+    static const bool LanguageFollowed = [] {
+        // The application's locale is the only language Qt's bridge tells a screen reader (it
+        // knows none of single objects): told it, the reader can pick a voice that reads
+        // 再スタート as a word. Nothing the program shows or writes reads the default locale.
+        InterfaceLanguage.Listen([](int32_t english) {
+            QLocale::setDefault(english == 1 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                             : QLocale(QLocale::Japanese, QLocale::Japan));
+        });
+        return true;
+    }();
+    (void)LanguageFollowed;
 }

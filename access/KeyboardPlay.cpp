@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <utility>
 
-#include "PlaySurface.h"
+#include "AccessibleBoard.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool Plain(const QKeyEvent& key) { return (key.modifiers() & ~Qt::KeypadModifier
 
 }  // namespace
 
-TKeyboardPlay::TKeyboardPlay(QScrollArea* window, TPlaySurface* board, Take take)
+TKeyboardPlay::TKeyboardPlay(QScrollArea* window, TAccessibleBoard* board, Take take)
     : QObject(window), window_(window), board_(board), take_(std::move(take)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -42,8 +42,8 @@ void TKeyboardPlay::Show() {
     board_->SetAimedCell(aim_.Cell());
     if (!aim_.Showing()) return;
     // A window made smaller than the board scrolls the aim into view.
-    const QRect frame = TPlaySurface::AimFrame(aim_.Cell());
-    const QPoint centre = board_->mapTo(window_->widget(), frame.center());
+    const QRect frame = board_->AimFrameOf(aim_.Cell());
+    const QPoint centre = board_->BoardWidget()->mapTo(window_->widget(), frame.center());
     window_->ensureVisible(centre.x(), centre.y(), frame.width() / 2, frame.height() / 2);
 }
 

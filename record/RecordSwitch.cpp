@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "RecordFile.h"
+#include "RecordPaths.h"
 
 namespace {
 

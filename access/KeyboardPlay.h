@@ -11,7 +11,7 @@
 
 class QKeyEvent;
 class QScrollArea;
-class TPlaySurface;
+class TAccessibleBoard;
 
 // The board by keyboard, for players who cannot aim a pointer: while the main window is active
 // and no dialog is shown, digits aim at a cell, the arrow keys move the aim that shows, Enter or
@@ -24,7 +24,7 @@ public:
     using Take = std::function<void(int cell)>;
 
     // Listens to the whole application from now on; `take` presses and releases a cell.
-    TKeyboardPlay(QScrollArea* window, TPlaySurface* board, Take take);
+    TKeyboardPlay(QScrollArea* window, TAccessibleBoard* board, Take take);
 
     int AimedCell() const { return aim_.Cell(); }
     // For what changes the board under the aim: a restart, a zoom.
@@ -38,7 +38,7 @@ private:
     void Show();
 
     QScrollArea* window_;
-    TPlaySurface* board_;
+    TAccessibleBoard* board_;
     Take take_;
     TKeyboardAim aim_;
 };

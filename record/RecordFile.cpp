@@ -11,20 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 namespace {
-
-std::optional<std::string> BaseFolder(const Environment& environment, const char* variable,
-                                      const char* underHome) {
-    const char* base = environment(variable);
-    if (base != nullptr && base[0] == '/') return std::string(base);
-    const char* home = environment("HOME");
-    if (home == nullptr || home[0] != '/') return std::nullopt;
-    return std::string(home) + underHome;
-}
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -74,22 +64,6 @@ private:
 };
 
 }  // namespace
-
-Environment ProcessEnvironment() {
-    return [](const char* name) -> const char* { return std::getenv(name); };
-}
-
-std::optional<std::string> PracticeRecordPath(const Environment& environment) {
-    const auto base = BaseFolder(environment, "XDG_STATE_HOME", "/.local/state");
-    if (!base) return std::nullopt;
-    return *base + "/sorimba/practice.csv";
-}
-
-std::optional<std::string> SettingsPath(const Environment& environment) {
-    const auto base = BaseFolder(environment, "XDG_CONFIG_HOME", "/.config");
-    if (!base) return std::nullopt;
-    return *base + "/sorimba/sorimba.conf";
-}
 
 TRecordFile::Report ReportOnStandardError() {
     return [](const std::string& message) {

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "KeptRecord.h"
+#include "ViewerStart.h"
 
 #include <unistd.h>
 
@@ -10,32 +10,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Messages.h"
-#include "RecordSwitch.h"
 
 namespace {
-
-constexpr std::string_view RecordOption = "--record";
-constexpr std::string_view NoRecordOption = "--no-record";
-
-// Each board asks the switch, so that a parent who turns the record off in the viewer stops it
-// in a game already running too.
-class TSwitchedRecordFile : public RecordSink {
-public:
-    explicit TSwitchedRecordFile(std::string path)
-        : file_(std::move(path), ReportOnStandardError()) {}
-    void Append(const TBoardLine& line) override {
-        if (RecordSwitchedOn()) file_.Append(line);
-    }
-
-private:
-    TRecordFile file_;
-};
 
 // The folder this program was started from, by the kernel's account rather than argv[0]'s.
 std::string ProgramFolder() {
@@ -48,19 +28,10 @@ std::string ProgramFolder() {
 
 }  // namespace
 
-TRecordArguments ReadRecordArguments(int argc, char** argv) {
-    TRecordArguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] == RecordOption) arguments.OpenViewer = true;
-        if (argv[i] == NoRecordOption) arguments.Keep = false;
-    }
-    return arguments;
-}
-
 int RunRecordViewer(int argc, char** argv) {
     std::vector<char*> arguments = {const_cast<char*>("sorimba-record")};
     for (int i = 1; i < argc; ++i) {
-        if (argv[i] != RecordOption) arguments.push_back(argv[i]);
+        if (argv[i] != ViewerOption) arguments.push_back(argv[i]);
     }
     arguments.push_back(nullptr);
     const std::string folder = ProgramFolder();
@@ -75,13 +46,4 @@ int RunRecordViewer(int argc, char** argv) {
     std::fprintf(stderr, "%s\n",
                  StartupMessage::ViewerNotStarted(places[0], std::strerror(error)).c_str());
     return 1;
-}
-
-void KeepPracticeRecord(TBoardRecorder& recorder) {
-    const auto path = PracticeRecordPath(ProcessEnvironment());
-    if (!path) {
-        std::fprintf(stderr, "%s\n", StartupMessage::RecordNotKept().c_str());
-        return;
-    }
-    recorder.KeepIn(std::make_unique<TSwitchedRecordFile>(*path));
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "RecordFile.h"
+#include "RecordPaths.h"
 
 namespace fs = std::filesystem;
 

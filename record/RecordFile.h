@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "PracticeRecord.h"
@@ -17,16 +16,6 @@ public:
     virtual ~RecordSink() = default;
     virtual void Append(const TBoardLine& line) = 0;
 };
-
-// Reads one environment variable; nullptr when it is not set.
-using Environment = std::function<const char*(const char*)>;
-Environment ProcessEnvironment();
-
-// $XDG_STATE_HOME/sorimba/practice.csv, or ~/.local/state/sorimba/practice.csv when the variable
-// is unset or not an absolute path, as the XDG base directory rules say. Nullopt without a home.
-std::optional<std::string> PracticeRecordPath(const Environment& environment);
-// $XDG_CONFIG_HOME/sorimba/sorimba.conf, or ~/.config/sorimba/sorimba.conf.
-std::optional<std::string> SettingsPath(const Environment& environment);
 
 // The practice record on disk. Each line is appended whole, in one write, under an advisory
 // lock on the file and flushed to the disk before the lock goes: two programs sharing the file
