@@ -23,11 +23,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(HERE, "..", "support")]
-
-from xsession import (Session, cell_point, check, click, move, run_checks,  # noqa: E402
+from xsession import (Session, cell_point, check, click, move, run_checks,
                       start_program, stop_program, wait_for, window_named, window_sized,
                       windows_named)
 
