@@ -444,11 +444,11 @@ def classroom(args):
                                data_lines(class_file(room, first)) or [], FIRST_CHILD_BOARDS)
     except Refused as refusal:
         print("SKIPPED: the machine refuses what this test needs: %s" % refusal, flush=True)
-        if room is not None:
-            room.close()
+        left = room.close() if room is not None else []
+        room = None
+        check(not left, "everything the test made is gone (%s)" % ", ".join(left))
         if not any(not passed for passed, _ in RESULTS):
             raise SystemExit(SKIPPED)
-        room = None
         raise
     finally:
         if room is not None:
