@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <cstdio>
 
+#include "BridgeGuard.h"
 #include "Messages.h"
 #include "PracticeRecord.h"
 #include "ProgramOptions.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     }
     TArgv toolkit(argc > 0 ? argv[0] : "sorimba-record", line.ArgumentsFor({}));
     QApplication application(toolkit.Count(), toolkit.Values());
+    // A screen reader's question out of range must not end the viewer any more than the game.
+    InstallBridgeGuard();
     QApplication::setApplicationName(QStringLiteral("sorimba"));
     QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
