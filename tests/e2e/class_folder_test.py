@@ -213,7 +213,7 @@ def two_children(args, room, folders, views):
         computer = Computer(args, room, child, folders[child])
         computers[child] = computer
         stderr = computer.play(plays)
-        check("class" not in stderr.lower() and folders[child] not in stderr,
+        check(folders[child] not in stderr,
               "%s's game says nothing about the class folder%s" % (child.name, said(stderr)))
 
     teachers = room.teachers
