@@ -60,6 +60,18 @@ std::string Padded(const std::string& text, size_t width) {
 
 std::string Count(int64_t n) { return std::to_string(n); }
 
+std::string OneLine(std::string_view heading) {
+    std::string line;
+    for (char c : heading) {
+        if (c != '\n') {
+            line += c;
+        } else if (!line.empty() && static_cast<unsigned char>(line.back()) < 0x80) {
+            line += ' ';
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 std::string Filled(std::string_view pattern, std::initializer_list<std::string_view> values) {
@@ -188,8 +200,9 @@ std::string ClassText(const TClassTable& table, const std::string& folder,
     } else {
         const int32_t most = MostInADay(table);
         std::vector<std::vector<std::string>> rows = {
-            {words.Name, words.LastPlayed, words.DaysInWeek, words.DaysInFortnight, words.Boards,
-             words.Taken, words.Cleared, words.EachDay}};
+            {OneLine(words.Name), OneLine(words.LastPlayed), OneLine(words.DaysInWeek),
+             OneLine(words.DaysInFortnight), OneLine(words.Boards), OneLine(words.Taken),
+             OneLine(words.Cleared), OneLine(words.EachDay)}};
         for (const TChildRow& child : table.Children) {
             rows.push_back({child.Name, LastPlayedText(child.LastPlayed, words),
                             Count(child.DaysPlayedInWeek), Count(child.DaysPlayed),
@@ -229,9 +242,10 @@ std::string ClassCsv(const TClassTable& table, const TClassWords& words) {
         }
         return text + "\r\n";
     };
-    std::vector<std::string> heading = {
-        words.Name,   words.LastPlayed, words.DaysInWeek, words.DaysInFortnight,
-        words.Boards, words.Taken,      words.Cleared};
+    std::vector<std::string> heading = {OneLine(words.Name),       OneLine(words.LastPlayed),
+                                        OneLine(words.DaysInWeek), OneLine(words.DaysInFortnight),
+                                        OneLine(words.Boards),     OneLine(words.Taken),
+                                        OneLine(words.Cleared)};
     const int64_t first = DayNumber(table.First);
     for (int64_t day = first; day <= DayNumber(table.Today); ++day) {
         heading.push_back(IsoDate(DateOfDay(day)));

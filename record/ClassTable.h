@@ -14,7 +14,9 @@
 #include "ClassReader.h"
 
 // The words of the class table, in UTF-8, in the language of the user's locale. A pattern's %s
-// and %d are filled in order.
+// and %d are filled in order. A column's heading may say where it breaks in two lines; on one
+// line (a terminal's, a spreadsheet's) the break is a space between Latin letters and nothing
+// between Japanese ones.
 struct TClassWords {
     const char* Title;
     const char* Folder;

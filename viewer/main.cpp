@@ -6,40 +6,110 @@
 // its own, so that the game never loads the charts.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
+#include <QPointer>
 #include <cstdio>
 #include <cstring>
 
+#include "ClassReader.h"
+#include "ClassTable.h"
+#include "ClassWindow.h"
 #include "Messages.h"
 #include "PracticeRecord.h"
 #include "RecordFile.h"
 #include "RecordPaths.h"
 #include "RecordWindow.h"
+#include "ViewerArguments.h"
 #include "ViewerTexts.h"
 
-int main(int argc, char** argv) {
-    bool textOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--text") == 0) textOnly = true;
+namespace {
+
+void Say(const std::string& message) { std::fprintf(stderr, "sorimba: %s\n", message.c_str()); }
+
+// `--class FOLDER --text` and `--csv`: the table on standard output. With --csv the notes on the
+// folder's files go to standard error, so that the output stays a table a spreadsheet opens.
+int PrintClass(const std::string& folder, bool csv, TCivilDate today,
+               const TClassViewTexts& texts) {
+    TClassReader reader(folder);
+    reader.Refresh();
+    const TClassTable table = reader.Table(today);
+    if (!csv) {
+        std::fputs(ClassText(table, folder, texts.Table).c_str(), stdout);
+    } else if (table.Problem.empty()) {
+        std::fputs(ClassCsv(table, texts.Table).c_str(), stdout);
+        for (const TFileNote& note : table.Notes) Say(NoteText(note, texts.Table));
+    } else {
+        Say(Filled(texts.Table.Unreadable, {table.Problem}));
     }
+    return table.Problem.empty() ? 0 : 1;
+}
+
+void StartApplication() {
+    QApplication::setApplicationName(QStringLiteral("sorimba"));
+    QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const TViewerArguments arguments = ReadViewerArguments(argc, argv);
     const Environment environment = ProcessEnvironment();
     const TViewerTexts& texts = ViewerTexts(environment);
+    const TClassViewTexts& classTexts = ClassViewTexts(environment);
+    const TCivilDate today = LocalDate(CurrentLocalTime());
+
+    if (arguments.Csv && !arguments.Class) {
+        Say(classTexts.CsvNeedsClass);
+        return 2;
+    }
+    if (arguments.Class) {
+        const std::string folder = arguments.ClassFolder;
+        if (folder.empty()) {
+            Say(classTexts.NoClassFolder);
+            return 2;
+        }
+        if (arguments.Text || arguments.Csv) {
+            return PrintClass(folder, arguments.Csv, today, classTexts);
+        }
+        QApplication application(argc, argv);
+        StartApplication();
+        TClassWindow window(folder, texts, classTexts);
+        window.show();
+        return application.exec();
+    }
+
     const auto path = PracticeRecordPath(environment);
     if (!path) {
         std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
         return 1;
     }
     const TRecordFileRead record = ReadRecordFile(*path);
-    const TCivilDate today = LocalDate(CurrentLocalTime());
-    if (textOnly) {
+    if (arguments.Text) {
         std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
         return record.Problem.empty() ? 0 : 1;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sorimba"));
-    QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
+    StartApplication();
     TRecordWindow window(record, today, *path, texts);
+    // A teacher's computer shows its own record first; the class is a menu away.
+    QPointer<TClassWindow> classWindow;
+    OfferClassFolder(window, classTexts, [&] {
+        const QString chosen = AskForClassFolder(&window, QDir::homePath(), classTexts);
+        if (chosen.isEmpty()) return;
+        if (classWindow == nullptr) {
+            classWindow =
+                new TClassWindow(QFile::encodeName(chosen).toStdString(), texts, classTexts);
+            classWindow->setAttribute(Qt::WA_DeleteOnClose);
+        } else {
+            classWindow->ShowFolder(QFile::encodeName(chosen).toStdString());
+        }
+        classWindow->show();
+        classWindow->raise();
+        classWindow->activateWindow();
+    });
     window.show();
     return application.exec();
 }

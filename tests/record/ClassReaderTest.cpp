@@ -538,6 +538,19 @@ TEST(ClassTables, TheCsvKeepsAFormulaOutOfEveryCell) {
     EXPECT_EQ(csv.find("pipe.csv"), std::string::npos) << "the notes are not rows";
 }
 
+// A heading in two lines on screen and paper is one line in a terminal and a spreadsheet.
+TEST(ClassTables, HeadingsGoOnOneLineForTerminalsAndSpreadsheets) {
+    TClassWords words = Words;
+    words.DaysInWeek = "Days played\n(7)";
+    words.Taken = "取った\n数";
+    const TClassTable table = TwoChildren();
+    const std::string text = ClassText(table, "/srv/class", words);
+    const std::string csv = ClassCsv(table, words);
+    EXPECT_NE(text.find("  Days played (7)  "), std::string::npos) << text;
+    EXPECT_NE(text.find("  取った数  "), std::string::npos) << text;
+    EXPECT_NE(csv.find(",Days played (7),Days of 14,Boards,取った数,"), std::string::npos) << csv;
+}
+
 TEST(ClassTables, MakesFormulaLookingTextSafe) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"=1+1", "'=1+1"},       {"+49 30", "'+49 30"}, {"-x", "'-x"}, {"@SUM", "'@SUM"},
