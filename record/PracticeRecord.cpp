@@ -25,8 +25,37 @@ enum Column : int {
     ByPointer,
     ByKeyboard,
     ByScreenReader,
+    HowEnded,
     ColumnCount,
 };
+
+// Every line has these; older versions wrote no column after them.
+constexpr int RequiredColumns = HowEnded;
+
+struct EndWord {
+    BoardEnd end;
+    std::string_view word;
+};
+
+constexpr std::array<EndWord, 4> EndWords = {{{BoardEnd::Cleared, "cleared"},
+                                              {BoardEnd::Restarted, "restarted"},
+                                              {BoardEnd::Closed, "closed"},
+                                              {BoardEnd::SessionEnded, "session_ended"}}};
+
+std::string_view EndText(BoardEnd end) {
+    for (const EndWord& e : EndWords) {
+        if (e.end == end) return e.word;
+    }
+    return "";
+}
+
+// A word a newer version wrote, or none: the board still counts, its end unsaid.
+BoardEnd ParseEnd(std::string_view text) {
+    for (const EndWord& e : EndWords) {
+        if (e.word == text) return e.end;
+    }
+    return BoardEnd::Unsaid;
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -204,7 +233,8 @@ bool Consistent(const TBoardLine& b) {
            b.ByKeyboard >= 0 && b.ByKeyboard <= b.Taken && b.ByScreenReader >= 0 &&
            b.ByScreenReader <= b.Taken &&
            b.ByPointer + b.ByKeyboard + b.ByScreenReader == b.Taken &&
-           (!b.Cleared || (b.Result == 0 && b.Clearable && b.Taken == b.NumbersAtStart));
+           (!b.Cleared || (b.Result == 0 && b.Clearable && b.Taken == b.NumbersAtStart)) &&
+           (b.EndedBy == BoardEnd::Unsaid || (b.EndedBy == BoardEnd::Cleared) == b.Cleared);
 }
 
 std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, const ColumnMap& map) {
@@ -214,11 +244,12 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
         return std::string_view(fields[at]);
     };
     std::array<std::string_view, ColumnCount> text;
-    for (int c = 0; c < ColumnCount; ++c) {
+    for (int c = 0; c < RequiredColumns; ++c) {
         const auto value = field(static_cast<Column>(c));
         if (!value) return std::nullopt;
         text[c] = *value;
     }
+    text[HowEnded] = field(HowEnded).value_or("");
     const auto began = ParseLocalTime(text[Began]);
     const auto ended = ParseLocalTime(text[Ended]);
     const auto played = ParsePlayed(text[Played]);
@@ -235,8 +266,19 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
         !clearable || !byPointer || !byKeyboard || !byReader) {
         return std::nullopt;
     }
-    TBoardLine board{*began,  *ended,   *played,    *atStart,   *random,     *taken,
-                     *result, *cleared, *clearable, *byPointer, *byKeyboard, *byReader};
+    TBoardLine board{*began,
+                     *ended,
+                     *played,
+                     *atStart,
+                     *random,
+                     *taken,
+                     *result,
+                     *cleared,
+                     *clearable,
+                     *byPointer,
+                     *byKeyboard,
+                     *byReader,
+                     ParseEnd(text[HowEnded])};
     if (!Consistent(board)) return std::nullopt;
     return board;
 }
@@ -284,7 +326,8 @@ const std::vector<std::string_view>& RecordColumns() {
                                                           "clearable",
                                                           "taken_by_pointer",
                                                           "taken_by_keyboard",
-                                                          "taken_by_screen_reader"};
+                                                          "taken_by_screen_reader",
+                                                          "how_ended"};
     return columns;
 }
 
@@ -376,15 +419,17 @@ std::optional<int64_t> ParsePlayed(std::string_view text) {
 }
 
 std::string FormatBoardLine(const TBoardLine& b) {
-    // Every value is a date, a length of time, a count or yes/no: none can start with the =, +,
-    // - or @ that a spreadsheet would take for a formula, and none needs quoting.
+    // Every value is a date, a length of time, a count, yes/no or one of the words of an end:
+    // none can start with the =, +, - or @ that a spreadsheet would take for a formula, and none
+    // needs quoting.
     const std::string fields[ColumnCount] = {
         FormatLocalTime(b.Began),        FormatLocalTime(b.Ended),
         FormatPlayed(b.PlayedSeconds),   std::to_string(b.NumbersAtStart),
         std::string(YesNo(b.Random)),    std::to_string(b.Taken),
         std::to_string(b.Result),        std::string(YesNo(b.Cleared)),
         std::string(YesNo(b.Clearable)), std::to_string(b.ByPointer),
-        std::to_string(b.ByKeyboard),    std::to_string(b.ByScreenReader)};
+        std::to_string(b.ByKeyboard),    std::to_string(b.ByScreenReader),
+        std::string(EndText(b.EndedBy))};
     std::string line;
     for (int c = 0; c < ColumnCount; ++c) {
         if (c > 0) line += ',';

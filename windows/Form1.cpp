@@ -277,8 +277,19 @@ void TForm1::FormMouseDown() {
 
 void TForm1::FormClose() {
     if (CelebrationRunning == 1 && Form4 != nullptr) Form4->Timer1->SetEnabled(false);
-    Record.Closed();
+    if (sessionEnding_) {
+        Record.SessionEnded();
+    } else {
+        Record.Closed();
+    }
 }
+
+void TForm1::SessionEnds() {
+    sessionEnding_ = true;
+    close();
+}
+
+void TForm1::DisplayLost() { Record.SessionEnded(); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image3) {

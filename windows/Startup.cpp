@@ -16,6 +16,7 @@
 #include "Form4.h"
 #include "KeptRecord.h"
 #include "Picture.h"
+#include "SessionEnd.h"
 
 void CreateWindows() {
     InstallFontSubstitutes();
@@ -32,6 +33,13 @@ void CreateWindows() {
 }
 
 void KeepMainWindowRecord() { KeepPracticeRecord(Form1->Record); }
+
+std::unique_ptr<TSessionEnd> CloseWithTheSession() {
+    TForm1* form = Form1;
+    return std::make_unique<TSessionEnd>(
+        [form] { Application->Guard([form] { form->SessionEnds(); }); },
+        [form] { form->DisplayLost(); });
+}
 
 int RunProgram(TApplication& application, const std::function<void()>& startUp) {
     try {

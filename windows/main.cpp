@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Fonts.h"
+#include "SessionEnd.h"
 #include "Startup.h"
 #include "ViewerStart.h"
 
@@ -18,8 +19,11 @@ int main(int argc, char** argv) {
     displayCheck.End();
     fontConfiguration.Wait();
     WarnOfMissingFonts();
-    return RunProgram(application, [&record] {
+    // Destroyed before the application object, and so before the main window.
+    std::unique_ptr<TSessionEnd> sessionEnd;
+    return RunProgram(application, [&record, &sessionEnd] {
         CreateWindows();
         if (record.Keep) KeepMainWindowRecord();
+        sessionEnd = CloseWithTheSession();
     });
 }

@@ -23,11 +23,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(HERE, "..", "support")]
-
-from xsession import (Session, cell_point, check, click, move, run_checks,  # noqa: E402
+from xsession import (Session, cell_point, check, click, move, run_checks,
                       start_program, stop_program, wait_for, window_named, window_sized,
                       windows_named)
 
@@ -119,13 +115,13 @@ def check_record():
     expected = [
         dict(numbers_at_start="20", random="no", taken="20", result="0", cleared="yes",
              clearable="yes", taken_by_pointer="20", taken_by_keyboard="0",
-             taken_by_screen_reader="0"),
+             taken_by_screen_reader="0", how_ended="cleared"),
         dict(numbers_at_start="20", random="no", taken="2", result="15", cleared="no",
              clearable="yes", taken_by_pointer="2", taken_by_keyboard="0",
-             taken_by_screen_reader="0"),
+             taken_by_screen_reader="0", how_ended="restarted"),
     ]
     for row, want in zip(rows, expected):
-        got = {k: row[k] for k in want}
+        got = {k: row.get(k) for k in want}
         check(got == want, "the board's fields are %s" % got)
         began = datetime.datetime.fromisoformat(row["began"])
         ended = datetime.datetime.fromisoformat(row["ended"])

@@ -81,17 +81,50 @@ TEST(CsvFieldText, QuotesOnlyWhatRfc4180Needs) {
 
 // A cleared board of twenty, played in Tokyo.
 TBoardLine ClearedTwenty() {
-    return {{1773468566, Tokyo}, {1773468753, Tokyo}, 187, 20, false, 20, 0, true, true, 18, 0, 2};
+    return {{1773468566, Tokyo}, {1773468753, Tokyo}, 187, 20, false, 20, 0, true, true, 18, 0, 2,
+            BoardEnd::Cleared};
 }
 
 TEST(BoardLineText, HasEveryFieldInTheHeadersOrder) {
     EXPECT_EQ(RecordHeader(),
               "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
-              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n");
+              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,how_ended\r\n");
     EXPECT_EQ(FormatBoardLine(ClearedTwenty()),
               "2026-03-14T15:09:26+09:00,2026-03-14T15:12:33+09:00,0:03:07,20,no,20,0,yes,yes,18,"
-              "0,2\r\n");
+              "0,2,cleared\r\n");
 }
+
+struct EndCase {
+    BoardEnd end;
+    const char* word;
+};
+
+std::ostream& operator<<(std::ostream& out, const EndCase& c) { return out << c.word; }
+
+class BoardEndText : public testing::TestWithParam<EndCase> {};
+
+TEST_P(BoardEndText, IsTheLastFieldAndReadsBack) {
+    TBoardLine board = ClearedTwenty();
+    if (GetParam().end != BoardEnd::Cleared) {
+        board.Taken = board.ByPointer = 3;
+        board.ByScreenReader = 0;
+        board.Result = 7;
+        board.Cleared = false;
+    }
+    board.EndedBy = GetParam().end;
+    const std::string line = FormatBoardLine(board);
+    EXPECT_TRUE(line.ends_with(std::string(",") + GetParam().word + "\r\n")) << line;
+    const TRecordRead read = ReadRecord(RecordHeader() + line);
+    EXPECT_EQ(read.Boards, std::vector<TBoardLine>{board});
+    EXPECT_EQ(read.Skipped, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BoardEndText,
+                         testing::Values(EndCase{BoardEnd::Cleared, "cleared"},
+                                         EndCase{BoardEnd::Restarted, "restarted"},
+                                         EndCase{BoardEnd::Closed, "closed"},
+                                         EndCase{BoardEnd::SessionEnded, "session_ended"}),
+                         [](const auto& info) { return std::string(info.param.word); });
 
 TEST(BoardLineText, ReadsBackWhatWasWritten) {
     const TBoardLine stuck{{1773468566, -4 * 3600},
@@ -105,15 +138,17 @@ TEST(BoardLineText, ReadsBackWhatWasWritten) {
                            false,
                            0,
                            99,
-                           0};
+                           0,
+                           BoardEnd::SessionEnded};
     const TRecordRead read =
         ReadRecord(RecordHeader() + FormatBoardLine(ClearedTwenty()) + FormatBoardLine(stuck));
     EXPECT_EQ(read.Skipped, 0);
     EXPECT_EQ(read.Boards, (std::vector<TBoardLine>{ClearedTwenty(), stuck}));
 }
 
-// A record that has been through a lot: edited by hand in a spreadsheet, saved on Windows,
-// written to by a newer version with a column of its own, and cut off by a power cut.
+// A record that has been through a lot: begun by a version that did not say how a board ended,
+// edited by hand in a spreadsheet, saved on Windows, written to by a newer version with columns
+// and an end of its own, and cut off by a power cut.
 const char* const BatteredRecord =
     "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
     "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\n"
@@ -135,13 +170,18 @@ const char* const BatteredRecord =
     "\r\n"
     // A newer version's header, with a column between the known ones and one at the end.
     "began,ended,played,mood,numbers_at_start,random,taken,result,cleared,clearable,"
-    "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,level\r\n"
+    "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,how_ended,level\r\n"
     // 3: read by the new header.
     "2026-03-12T09:00:00+09:00,2026-03-12T09:05:00+09:00,0:05:00,happy,40,no,12,9,no,yes,0,0,12,"
-    "hard\r\n"
-    // 4: more fields than even the header names.
+    "restarted,hard\r\n"
+    // 4: more fields than even the header names, and an end this version does not know.
     "2026-03-12T10:00:00+09:00,2026-03-12T10:05:00+09:00,0:05:00,calm,40,no,2,3,no,yes,2,0,0,"
-    "easy,extra,more\r\n"
+    "fell_asleep,easy,extra,more\r\n"
+    // Cleared, yet closed; not cleared, yet ended by clearing.
+    "2026-03-12T11:00:00+09:00,2026-03-12T11:05:00+09:00,0:05:00,calm,20,no,20,0,yes,yes,20,0,0,"
+    "closed,easy\r\n"
+    "2026-03-12T12:00:00+09:00,2026-03-12T12:05:00+09:00,0:05:00,calm,40,no,2,3,no,yes,2,0,0,"
+    "cleared,easy\r\n"
     // Torn by the power cut: no line end.
     "2026-03-13T09:00:00+09:00,2026-03-13T09:0";
 
@@ -161,11 +201,21 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           true,
                                           20,
                                           0,
-                                          0}));
-    EXPECT_EQ(
-        read.Boards[1],
-        (TBoardLine{
-            {1773187200, Tokyo}, {1773187260, Tokyo}, 60, 99, true, 5, 13, false, false, 4, 1, 0}));
+                                          0,
+                                          BoardEnd::Unsaid}));
+    EXPECT_EQ(read.Boards[1], (TBoardLine{{1773187200, Tokyo},
+                                          {1773187260, Tokyo},
+                                          60,
+                                          99,
+                                          true,
+                                          5,
+                                          13,
+                                          false,
+                                          false,
+                                          4,
+                                          1,
+                                          0,
+                                          BoardEnd::Unsaid}));
     EXPECT_EQ(read.Boards[2], (TBoardLine{{1773273600, Tokyo},
                                           {1773273900, Tokyo},
                                           300,
@@ -177,15 +227,31 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           true,
                                           0,
                                           0,
-                                          12}));
+                                          12,
+                                          BoardEnd::Restarted}));
     EXPECT_EQ(read.Boards[3].Taken, 2);
     EXPECT_EQ(read.Boards[3].Result, 3);
-    EXPECT_EQ(read.Skipped, 6);
+    EXPECT_EQ(read.Boards[3].EndedBy, BoardEnd::Unsaid);
+    EXPECT_EQ(read.Skipped, 8);
 }
 
 TEST(ReadingARecord, ReadsALineWithoutHeaderInTheWrittenOrder) {
     const TRecordRead read = ReadRecord(FormatBoardLine(ClearedTwenty()));
     EXPECT_EQ(read.Boards, std::vector<TBoardLine>{ClearedTwenty()});
+}
+
+TEST(ReadingARecord, ReadsTheLinesOfAVersionThatDidNotSayHowABoardEnded) {
+    std::string header = RecordHeader();
+    header.erase(header.rfind(",how_ended"), std::string(",how_ended").size());
+    std::string line = FormatBoardLine(ClearedTwenty());
+    line.erase(line.rfind(",cleared"), std::string(",cleared").size());
+    TBoardLine unsaid = ClearedTwenty();
+    unsaid.EndedBy = BoardEnd::Unsaid;
+    for (const std::string& text : {header + line, line}) {
+        const TRecordRead read = ReadRecord(text);
+        EXPECT_EQ(read.Boards, std::vector<TBoardLine>{unsaid}) << text;
+        EXPECT_EQ(read.Skipped, 0);
+    }
 }
 
 TEST(ReadingARecord, SkipsEveryLineUnderAHeaderThatLacksAColumn) {
@@ -204,6 +270,7 @@ TBoardLine BoardAt(const char* began, int64_t seconds, bool cleared, int64_t end
     board.PlayedSeconds = seconds;
     board.Cleared = cleared;
     board.Result = cleared ? 0 : 3;
+    board.EndedBy = cleared ? BoardEnd::Cleared : BoardEnd::Restarted;
     return board;
 }
 
