@@ -201,9 +201,9 @@ struct NameCase {
 // The player's column names the child, from its last board, apostrophe and all taken off as the
 // writer put it on; without one, the file's name does.
 TEST(ClassReader, NamesEachChildByThePlayerColumnOrTheFileName) {
-    const std::string withPlayer =
-        "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
-        "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,player\r\n";
+    // The player's column last, after whatever this version writes.
+    const std::string header = RecordHeader();
+    const std::string withPlayer = header.substr(0, header.size() - 2) + ",player\r\n";
     const std::string line = FormatBoardLine(Board(14, 7, 4));
     const std::string board = line.substr(0, line.size() - 2);
     const std::vector<NameCase> cases = {
