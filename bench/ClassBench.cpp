@@ -39,8 +39,18 @@ TBoardLine Board(int64_t day, int n) {
     const int64_t began = day * 86400 + (15 * 3600 - Tokyo) + n * 300;
     const bool cleared = n % 3 == 0;
     const int32_t taken = cleared ? 20 : 1 + n % 19;
-    return {{began, Tokyo}, {began + 95 + n % 200, Tokyo}, 95 + n % 200, 20, n % 7 == 0, taken,
-            cleared ? 0 : 1 + n % 50, cleared, true, taken, 0, 0};
+    return {{began, Tokyo},
+            {began + 95 + n % 200, Tokyo},
+            95 + n % 200,
+            20,
+            n % 7 == 0,
+            taken,
+            cleared ? 0 : 1 + n % 50,
+            cleared,
+            true,
+            taken,
+            0,
+            0};
 }
 
 // A year of play a child, five or six boards a day, ending today.
@@ -119,8 +129,7 @@ void PrintTheClassTable(benchmark::State& state) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         pid_t child = 0;
-        if (posix_spawn(&child, SORIMBA_BENCH_VIEWER, &actions, nullptr, arguments, environ) !=
-            0) {
+        if (posix_spawn(&child, SORIMBA_BENCH_VIEWER, &actions, nullptr, arguments, environ) != 0) {
             state.SkipWithError("the viewer could not be started");
             break;
         }
