@@ -425,6 +425,24 @@ TEST_F(ClassViewer, SavesTheTableAsAPdfOnTheLocalesPaper) {
     qunsetenv("LC_PAPER");
 }
 
+// The button asks where, with the folder's name as the file's, and adds the extension a name
+// typed without one lacks.
+TEST_F(ClassViewer, SaveAsPdfAsksWhereAndWritesThere) {
+    TClassWindow window(Folder(), EnglishViewerTexts, EnglishClassViewTexts, [] { return Today; });
+    QString suggested;
+    window.ChoosePdf = [&](QWidget*, const QString& name) {
+        suggested = name;
+        return folder_.filePath(QStringLiteral("report"));
+    };
+
+    window.SavePdf->click();
+
+    EXPECT_EQ(suggested, QDir::home().filePath(QDir(folder_.path()).dirName() + ".pdf"));
+    QFile saved(folder_.filePath(QStringLiteral("report.pdf")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(5) == "%PDF-");
+}
+
 TEST(ClassPaper, FollowsTheLocaleForPaper) {
     const std::vector<std::pair<std::map<std::string, std::string>, QPageSize::PageSizeId>> cases =
         {
