@@ -11,6 +11,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QHash>
@@ -34,6 +35,9 @@ const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString AtSpi = QStringLiteral("org.a11y.atspi.");
 const QString Text = QStringLiteral("org.a11y.atspi.Text");
 const QString Table = QStringLiteral("org.a11y.atspi.Table");
+const QString Accessible = QStringLiteral("org.a11y.atspi.Accessible");
+// AT-SPI's reference to no object.
+const QString NullPath = QStringLiteral("/org/a11y/atspi/null");
 
 // One of the text ranges AT-SPI's GetBoundedRanges answers with, (iisv) on the bus. The bridge
 // answers with a list of its own type that it never registered with the bus, so the reply is
@@ -167,6 +171,12 @@ public:
             return Refuse(call, bus, QDBusError::InvalidArgs);
         }
 
+        // Qt's own interfaces of some widgets (a scroll area's, as a chart view has) find a child
+        // by its index without looking whether there is one.
+        if (interface == Accessible && member == u"GetChildAtIndex") {
+            const int index = arguments.at(0).toInt();
+            if (index < 0 || index >= object->childCount()) return NoObject(call, bus);
+        }
         if (interface == Text && object->textInterface() != nullptr) {
             if (member == u"GetBoundedRanges") {
                 return Answer(call, bus, QVariant::fromValue(QList<TTextRange>()));
@@ -190,6 +200,15 @@ private:
                        QDBusError::ErrorType error) {
         bus.send(call.createErrorReply(error, call.interface() + u'.' + call.member()));
         return true;
+    }
+
+    // The reference to no object, (so) on the bus, as the bridge answers for a missing child.
+    static bool NoObject(const QDBusMessage& call, const QDBusConnection& bus) {
+        QDBusArgument reference;
+        reference.beginStructure();
+        reference << bus.baseService() << QDBusObjectPath(NullPath);
+        reference.endStructure();
+        return Answer(call, bus, QVariant::fromValue(reference));
     }
 
     // The bridge unites the rectangles of every offset from start to end, however far beyond

@@ -209,7 +209,7 @@ const TClassViewTexts EnglishClassViewTexts = {
     "The PDF could not be saved: %s.",
     "Page %d of %d",
     "%s — practice record",
-    "no class folder to show: give it after --class",
+    "no class folder to show: give one with --class FOLDER",
     "--csv prints a class's table: give the class folder with --class FOLDER",
 };
 
@@ -255,7 +255,7 @@ const TClassViewTexts JapaneseClassViewTexts = {
     "PDFを保存できませんでした（%s）。",
     "%d / %dページ",
     "%s — 練習の記録",
-    "表示するクラスのフォルダーがありません。--class のあとに指定してください",
+    "表示するクラスのフォルダーがありません。--class FOLDER で指定してください",
     "--csv はクラスの表を出力します。--class FOLDER でクラスのフォルダーを指定してください",
 };
 

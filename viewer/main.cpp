@@ -11,17 +11,18 @@
 #include <QIcon>
 #include <QPointer>
 #include <cstdio>
-#include <cstring>
 
+#include "BridgeGuard.h"
 #include "ClassReader.h"
 #include "ClassTable.h"
 #include "ClassWindow.h"
 #include "Messages.h"
 #include "PracticeRecord.h"
+#include "ProgramOptions.h"
 #include "RecordFile.h"
 #include "RecordPaths.h"
 #include "RecordWindow.h"
-#include "ViewerArguments.h"
+#include "ViewerStart.h"
 #include "ViewerTexts.h"
 
 namespace {
@@ -46,53 +47,57 @@ int PrintClass(const std::string& folder, bool csv, TCivilDate today,
     return table.Problem.empty() ? 0 : 1;
 }
 
-void StartApplication() {
-    QApplication::setApplicationName(QStringLiteral("sorimba"));
-    QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TViewerArguments arguments = ReadViewerArguments(argc, argv);
+    const TCommandLine line(ViewerInterface, argc, argv);
+    if (line.Answer()) return Give(*line.Answer());
     const Environment environment = ProcessEnvironment();
     const TViewerTexts& texts = ViewerTexts(environment);
     const TClassViewTexts& classTexts = ClassViewTexts(environment);
     const TCivilDate today = LocalDate(CurrentLocalTime());
 
-    if (arguments.Csv && !arguments.Class) {
+    if (line.Has("csv") && !line.Has("class")) {
         Say(classTexts.CsvNeedsClass);
         return 2;
     }
-    if (arguments.Class) {
-        const std::string folder = arguments.ClassFolder;
-        if (folder.empty()) {
-            Say(classTexts.NoClassFolder);
-            return 2;
+    // An empty folder names the class folder of the settings.
+    const std::string classFolder = line.Value("class");
+    if (line.Has("class") && classFolder.empty()) {
+        Say(classTexts.NoClassFolder);
+        return 2;
+    }
+    if (line.Has("class") && (line.Has("text") || line.Has("csv"))) {
+        return PrintClass(classFolder, line.Has("csv"), today, classTexts);
+    }
+
+    std::optional<std::string> path;
+    TRecordFileRead record;
+    if (!line.Has("class")) {
+        path = PracticeRecordPath(environment);
+        if (!path) {
+            std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
+            return 1;
         }
-        if (arguments.Text || arguments.Csv) {
-            return PrintClass(folder, arguments.Csv, today, classTexts);
+        record = ReadRecordFile(*path);
+        if (line.Has("text")) {
+            std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
+            return record.Problem.empty() ? 0 : 1;
         }
-        QApplication application(argc, argv);
-        StartApplication();
-        TClassWindow window(folder, texts, classTexts);
+    }
+
+    TArgv toolkit(argc > 0 ? argv[0] : "sorimba-record", line.ArgumentsFor({}));
+    QApplication application(toolkit.Count(), toolkit.Values());
+    // A screen reader's question out of range must not end the viewer any more than the game.
+    InstallBridgeGuard();
+    QApplication::setApplicationName(QStringLiteral("sorimba"));
+    QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
+    if (line.Has("class")) {
+        TClassWindow window(classFolder, texts, classTexts);
         window.show();
         return application.exec();
     }
-
-    const auto path = PracticeRecordPath(environment);
-    if (!path) {
-        std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
-        return 1;
-    }
-    const TRecordFileRead record = ReadRecordFile(*path);
-    if (arguments.Text) {
-        std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
-        return record.Problem.empty() ? 0 : 1;
-    }
-    QApplication application(argc, argv);
-    StartApplication();
     TRecordWindow window(record, today, *path, texts);
     // A teacher's computer shows its own record first; the class is a menu away.
     QPointer<TClassWindow> classWindow;

@@ -20,6 +20,9 @@ and interfaces the object does not have. Each call must be answered, the program
 crash, and its stderr must hold no sanitizer report, no "Recursive call detected" and no reply
 that could not be sent.
 
+With --viewer, the practice record viewer, a program of its own, gets the same sweep over every
+kind of object it shows, on a small record.
+
 Run under dbus-run-session with Debian's /usr/bin/python3, which has pyatspi."""
 
 import argparse
@@ -394,6 +397,72 @@ class OutOfRange:
             self.path, reply)
 
 
+class Viewer:
+    """The practice record viewer on the session's display, showing a record of a few boards."""
+
+    RECORD = ("began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,how_ended\r\n"
+              "2026-01-05T10:00:00+09:00,2026-01-05T10:03:00+09:00,0:03:00,20,no,20,0,yes,yes,"
+              "18,2,0,cleared\r\n"
+              "2026-01-06T10:00:00+09:00,2026-01-06T10:01:00+09:00,0:01:00,99,yes,5,57,no,no,"
+              "3,1,1,restarted\r\n")
+
+    def __init__(self, path):
+        self.path = path
+        self.home = tempfile.TemporaryDirectory(prefix="sorimba-viewer-home-")
+        state = os.path.join(self.home.name, "state", "sorimba")
+        os.makedirs(state)
+        with open(os.path.join(state, "practice.csv"), "w", encoding="utf-8",
+                  newline="") as record:
+            record.write(self.RECORD)
+        self.log = tempfile.NamedTemporaryFile(prefix="sorimba-record-stderr-", suffix=".txt")
+        self.starts = 1
+        pyatspi.Registry.getDesktop(0)
+        env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+               "HOME": self.home.name, "XDG_STATE_HOME": os.path.join(self.home.name, "state"),
+               "XDG_CONFIG_HOME": os.path.join(self.home.name, "config")}
+        if "ASAN_OPTIONS" in os.environ:
+            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":detect_leaks=0"
+        self.process = start_program([self.path], stderr=self.log, **env)
+        # It names itself "sorimba", as the game does: it is found by its process.
+        self.app = wait_for("the record viewer on the bus", self.on_the_bus)
+
+    def on_the_bus(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and quietly(app.get_process_id) == self.process.pid:
+                return app
+        return None
+
+    def stderr(self):
+        with open(self.log.name, encoding="utf-8", errors="replace") as text:
+            return text.read()
+
+    def faults(self):
+        return [line for line in self.stderr().splitlines() if any(f in line for f in FAULTS)]
+
+    def stop(self):
+        stop_program(self.process)
+        self.home.cleanup()
+
+
+def viewer_sweep(path, seed):
+    """Every kind of object the viewer shows, swept out of range; it must answer every call."""
+    viewer = Viewer(path)
+    try:
+        look = Monkey(viewer, seed)
+        look.meet()
+        check(any(quietly(lambda n: n.getRoleName(), n) == "table" for n in look.seen.values()),
+              "the viewer shows its table of boards on the bus")
+        sweep(viewer, look.kinds_of_objects(), "in the record viewer")
+        faults = viewer.faults()
+        check(not faults, "the viewer's stderr holds no fault report (%s)" % faults[:3])
+    finally:
+        if viewer.process.poll() is None:
+            viewer.stop()
+        else:
+            viewer.home.cleanup()
+
+
 def ended(program):
     """Why a call went unanswered: a program that crashed mid-call may take a moment to be
     reaped."""
@@ -613,6 +682,7 @@ def main():
     parser.add_argument("--calls", type=int, default=0)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--steps", action=argparse.BooleanOptionalAction, default=True)
+    parser.add_argument("--viewer", help="the record viewer, swept after the game")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     started = time.monotonic()
@@ -627,6 +697,8 @@ def main():
                 monkey(program, args.calls, seed)
             faults = program.faults()
             check(not faults, "stderr holds no fault report (%s)" % faults[:3])
+            if args.viewer:
+                viewer_sweep(args.viewer, seed)
         try:
             code = checked(steps)
             if code:

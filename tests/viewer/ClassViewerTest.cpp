@@ -23,7 +23,6 @@
 #include "ClassPdf.h"
 #include "ClassWindow.h"
 #include "RecordWindow.h"
-#include "ViewerArguments.h"
 #include "ViewerTexts.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -463,31 +462,6 @@ TEST(ClassPaper, FollowsTheLocaleForPaper) {
             return found == variables.end() ? nullptr : found->second.c_str();
         };
         EXPECT_EQ(PaperForLocale(environment), paper);
-    }
-}
-
-TEST(ViewerArguments, FindTheClassFolderWhereverItIsGiven) {
-    struct Case {
-        std::vector<const char*> argv;
-        bool text, csv, isClass;
-        std::string folder;
-    };
-    const std::vector<Case> cases = {
-        {{"v"}, false, false, false, ""},
-        {{"v", "--text"}, true, false, false, ""},
-        {{"v", "--class", "/srv/4b", "--text"}, true, false, true, "/srv/4b"},
-        {{"v", "--csv", "--class", "4b"}, false, true, true, "4b"},
-        {{"v", "--class", "--csv"}, false, true, true, ""},
-        {{"v", "--class"}, false, false, true, ""},
-        {{"v", "--class=--odd name"}, false, false, true, "--odd name"},
-    };
-    for (const Case& c : cases) {
-        const TViewerArguments a =
-            ReadViewerArguments(static_cast<int>(c.argv.size()), c.argv.data());
-        EXPECT_EQ(a.Text, c.text);
-        EXPECT_EQ(a.Csv, c.csv);
-        EXPECT_EQ(a.Class, c.isClass);
-        EXPECT_EQ(a.ClassFolder, c.folder) << c.argv.back();
     }
 }
 
