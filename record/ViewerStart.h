@@ -12,7 +12,7 @@
 // The viewer's own options. The game takes them too, and hands on to the viewer those it was given.
 inline constexpr TProgramOption ViewerOptions[] = {
     {"text", "", "print the summary on standard output, no window"},
-    {"class", "FOLDER", "show a class folder's children (empty: the settings' one)"},
+    {"class", "FOLDER", "show the class in FOLDER, a row per child"},
     {"csv", "", "with --class: print the class table as CSV, no window"},
 };
 

@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
         Say(classTexts.CsvNeedsClass);
         return 2;
     }
-    // An empty folder names the class folder of the settings.
     const std::string classFolder = line.Value("class");
     if (line.Has("class") && classFolder.empty()) {
         Say(classTexts.NoClassFolder);
