@@ -23,8 +23,12 @@ enum Column : int {
     ByPointer,
     ByKeyboard,
     ByScreenReader,
+    Player,
     ColumnCount,
 };
+
+// A line may lack these: written before the column was.
+bool Optional(int column) { return column == Player; }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -130,8 +134,8 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
     std::array<std::string_view, ColumnCount> text;
     for (int c = 0; c < ColumnCount; ++c) {
         const auto value = field(static_cast<Column>(c));
-        if (!value) return std::nullopt;
-        text[c] = *value;
+        if (!value && !Optional(c)) return std::nullopt;
+        text[c] = value.value_or(std::string_view());
     }
     const auto began = ParseLocalTime(text[Began]);
     const auto ended = ParseLocalTime(text[Ended]);
@@ -150,8 +154,9 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
         return std::nullopt;
     }
     TBoardLine board{*began,  *ended,   *played,    *atStart,   *random,     *taken,
-                     *result, *cleared, *clearable, *byPointer, *byKeyboard, *byReader};
+                     *result, *cleared, *clearable, *byPointer, *byKeyboard, *byReader, {}};
     if (!Consistent(board)) return std::nullopt;
+    board.Player = TextOfSpreadsheetField(text[Player]);
     return board;
 }
 
@@ -198,7 +203,8 @@ const std::vector<std::string_view>& RecordColumns() {
                                                           "clearable",
                                                           "taken_by_pointer",
                                                           "taken_by_keyboard",
-                                                          "taken_by_screen_reader"};
+                                                          "taken_by_screen_reader",
+                                                          "player"};
     return columns;
 }
 
@@ -209,6 +215,32 @@ std::string RecordHeader() {
         line += CsvField(name);
     }
     return line + "\r\n";
+}
+
+std::string SpreadsheetText(std::string_view text) {
+    if (!text.empty() && std::string_view("=+-@'").find(text[0]) != std::string_view::npos) {
+        return "'" + std::string(text);
+    }
+    return std::string(text);
+}
+
+std::string TextOfSpreadsheetField(std::string_view field) {
+    if (!field.empty() && field[0] == '\'') field.remove_prefix(1);
+    return std::string(field);
+}
+
+bool IsHeaderLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto fields = SplitFields(line);
+    return fields && HeaderColumns(*fields).has_value();
+}
+
+bool SameHeader(std::string_view a, std::string_view b) {
+    const auto fieldsOf = [](std::string_view line) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        return SplitFields(line);
+    };
+    return fieldsOf(a) == fieldsOf(b);
 }
 
 std::string CsvField(std::string_view value) {
@@ -289,15 +321,17 @@ std::optional<int64_t> ParsePlayed(std::string_view text) {
 }
 
 std::string FormatBoardLine(const TBoardLine& b) {
-    // Every value is a date, a length of time, a count or yes/no: none can start with the =, +,
-    // - or @ that a spreadsheet would take for a formula, and none needs quoting.
+    // Every value but the player's name is a date, a length of time, a count or yes/no: none can
+    // start with the =, +, - or @ that a spreadsheet would take for a formula, and none needs
+    // quoting. The name is whatever was typed.
     const std::string fields[ColumnCount] = {
         FormatLocalTime(b.Began),        FormatLocalTime(b.Ended),
         FormatPlayed(b.PlayedSeconds),   std::to_string(b.NumbersAtStart),
         std::string(YesNo(b.Random)),    std::to_string(b.Taken),
         std::to_string(b.Result),        std::string(YesNo(b.Cleared)),
         std::string(YesNo(b.Clearable)), std::to_string(b.ByPointer),
-        std::to_string(b.ByKeyboard),    std::to_string(b.ByScreenReader)};
+        std::to_string(b.ByKeyboard),    std::to_string(b.ByScreenReader),
+        SpreadsheetText(b.Player)};
     std::string line;
     for (int c = 0; c < ColumnCount; ++c) {
         if (c > 0) line += ',';

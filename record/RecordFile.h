@@ -4,9 +4,12 @@
 
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "PracticeRecord.h"
 
@@ -16,6 +19,25 @@ public:
     virtual ~RecordSink() = default;
     virtual void Append(const TBoardLine& line) = 0;
 };
+
+// The header line a record file's lines are read by at its end, as far as this program has read it.
+struct THeaderSeen {
+    off_t End = -1;      // where the file has been read to; -1 for not yet
+    std::string Header;  // the last header line before End, without its line end; empty: none
+};
+
+// Locks the whole of an open record file for writing (an open-file-description lock), trying for
+// `limit`. Returns an empty string, or why the lock was not taken.
+std::string LockRecordFile(int fd, std::chrono::milliseconds limit);
+
+// Appends `text`, whole lines read by the header line `header`, to `fd`, open for reading and
+// appending and locked by the caller: the header first into an empty file or when the header at
+// the file's end names other columns, and a line end first after a line left torn, all in one
+// write, then flushed to the disk. `seen` saves reading the whole file again for its header on the
+// next append. Returns an empty string, or the reason nothing or only part was written; `size`
+// gets the file's size afterwards.
+std::string AppendLocked(int fd, std::string_view header, std::string_view text, THeaderSeen& seen,
+                         off_t& size);
 
 // The practice record on disk. Each line is appended whole, in one write, under an advisory
 // lock on the file and flushed to the disk before the lock goes: two programs sharing the file
@@ -33,9 +55,9 @@ public:
                 std::chrono::milliseconds lockLimit = DefaultLockLimit);
 
     void Append(const TBoardLine& line) override;
-    // Appends bytes as Append does a line: the header first into an empty file, and a line end
-    // first after a line left torn.
-    bool AppendText(const std::string& text);
+    // Appends bytes as Append does a line: lines read by `header` (this version's when empty), as
+    // AppendLocked has them.
+    bool AppendText(const std::string& text, std::string_view header = {});
 
     const std::string& Path() const { return path_; }
 
@@ -46,6 +68,7 @@ private:
     Report report_;
     std::chrono::milliseconds lockLimit_;
     bool reported_ = false;
+    THeaderSeen seen_;
 };
 
 // Reports to the standard error stream, as the program's name says it.

@@ -77,16 +77,74 @@ TEST(CsvFieldText, QuotesOnlyWhatRfc4180Needs) {
 
 // A cleared board of twenty, played in Tokyo.
 TBoardLine ClearedTwenty() {
-    return {{1773468566, Tokyo}, {1773468753, Tokyo}, 187, 20, false, 20, 0, true, true, 18, 0, 2};
+    return {{1773468566, Tokyo}, {1773468753, Tokyo}, 187, 20, false, 20, 0, true, true, 18, 0, 2,
+            "花子"};
 }
 
 TEST(BoardLineText, HasEveryFieldInTheHeadersOrder) {
     EXPECT_EQ(RecordHeader(),
               "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
-              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n");
+              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,player\r\n");
     EXPECT_EQ(FormatBoardLine(ClearedTwenty()),
               "2026-03-14T15:09:26+09:00,2026-03-14T15:12:33+09:00,0:03:07,20,no,20,0,yes,yes,18,"
-              "0,2\r\n");
+              "0,2,花子\r\n");
+}
+
+// Whatever a child's name is, it stays one field of one physical line, a spreadsheet shows it as
+// text and never runs it as a formula, and it reads back as it was given.
+TEST(BoardLineText, KeepsAnyPlayersNameAsTextInOneField) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Zoë", ",Zoë\r\n"},
+        {"Ali B.", ",Ali B.\r\n"},
+        {"Smith, Ann", ",\"Smith, Ann\"\r\n"},
+        {"\"Bo\"", ",\"\"\"Bo\"\"\"\r\n"},
+        {"=HYPERLINK(\"http://x\")", ",\"'=HYPERLINK(\"\"http://x\"\")\"\r\n"},
+        {"+1", ",'+1\r\n"},
+        {"-x", ",'-x\r\n"},
+        {"@sum", ",'@sum\r\n"},
+        {"'quoted", ",''quoted\r\n"},
+        {"a=b", ",a=b\r\n"},
+        {"", ",\r\n"},
+    };
+    for (const auto& [name, ending] : cases) {
+        TBoardLine board = ClearedTwenty();
+        board.Player = name;
+        const std::string line = FormatBoardLine(board);
+        EXPECT_TRUE(line.ends_with(ending)) << name << ": " << line;
+        const TRecordRead read = ReadRecord(RecordHeader() + line);
+        ASSERT_EQ(read.Boards.size(), 1u) << name;
+        EXPECT_EQ(read.Boards[0].Player, name);
+    }
+}
+
+// A record kept for years before players were told apart goes on being read, and goes on under
+// the new header: the old lines have no player, the new ones theirs.
+TEST(ReadingARecord, ReadsLinesWithoutAPlayerBesideLinesWithOne) {
+    const std::string old =
+        "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+        "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n"
+        "2026-03-10T09:00:00+09:00,2026-03-10T09:02:00+09:00,0:02:00,20,no,20,0,yes,yes,20,0,0\r\n";
+    TBoardLine ann = ClearedTwenty();
+    ann.Player = "ann";
+    const TRecordRead read = ReadRecord(old + RecordHeader() + FormatBoardLine(ann));
+    EXPECT_EQ(read.Skipped, 0);
+    ASSERT_EQ(read.Boards.size(), 2u);
+    EXPECT_EQ(read.Boards[0].Player, "");
+    EXPECT_EQ(read.Boards[0].Taken, 20);
+    EXPECT_EQ(read.Boards[1], ann);
+}
+
+TEST(HeaderLines, AreKnownWhateverTheirQuotingAndLineEnds) {
+    EXPECT_TRUE(IsHeaderLine("began,ended"));
+    EXPECT_TRUE(IsHeaderLine("\"began\",ended\r"));
+    EXPECT_FALSE(IsHeaderLine(FormatBoardLine(ClearedTwenty())));
+    EXPECT_FALSE(IsHeaderLine("a note: began,ended"));
+    EXPECT_TRUE(SameHeader(RecordHeader(), "\"began\",ended,played,numbers_at_start,random,taken,"
+                                           "result,cleared,clearable,taken_by_pointer,"
+                                           "taken_by_keyboard,taken_by_screen_reader,player\n"));
+    EXPECT_FALSE(SameHeader(RecordHeader(), "began,ended,played,numbers_at_start,random,taken,"
+                                            "result,cleared,clearable,taken_by_pointer,"
+                                            "taken_by_keyboard,taken_by_screen_reader\r\n"));
 }
 
 TEST(BoardLineText, ReadsBackWhatWasWritten) {
@@ -101,7 +159,7 @@ TEST(BoardLineText, ReadsBackWhatWasWritten) {
                            false,
                            0,
                            99,
-                           0};
+                           0, ""};
     const TRecordRead read =
         ReadRecord(RecordHeader() + FormatBoardLine(ClearedTwenty()) + FormatBoardLine(stuck));
     EXPECT_EQ(read.Skipped, 0);
@@ -157,11 +215,11 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           true,
                                           20,
                                           0,
-                                          0}));
+                                          0, ""}));
     EXPECT_EQ(
         read.Boards[1],
         (TBoardLine{
-            {1773187200, Tokyo}, {1773187260, Tokyo}, 60, 99, true, 5, 13, false, false, 4, 1, 0}));
+            {1773187200, Tokyo}, {1773187260, Tokyo}, 60, 99, true, 5, 13, false, false, 4, 1, 0, ""}));
     EXPECT_EQ(read.Boards[2], (TBoardLine{{1773273600, Tokyo},
                                           {1773273900, Tokyo},
                                           300,
@@ -173,7 +231,7 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           true,
                                           0,
                                           0,
-                                          12}));
+                                          12, ""}));
     EXPECT_EQ(read.Boards[3].Taken, 2);
     EXPECT_EQ(read.Boards[3].Result, 3);
     EXPECT_EQ(read.Skipped, 6);
