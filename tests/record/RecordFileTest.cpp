@@ -160,6 +160,34 @@ TEST(RecordFile, EndsATornLineBeforeAppending) {
     EXPECT_EQ(read.Skipped, 1);
 }
 
+// A record kept before the player's column: the new lines go on under a header of their own,
+// written once, and nothing before them changes.
+TEST(RecordFile, GoesOnUnderTheNewHeaderInARecordWithAnOlderOne) {
+    TempFolder temp;
+    const fs::path path = temp.Path() / "practice.csv";
+    const std::string old =
+        "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+        "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n"
+        "2026-03-10T09:00:00+09:00,2026-03-10T09:02:00+09:00,0:02:00,20,no,20,0,yes,yes,20,0,0\r\n";
+    WriteFile(path, old);
+    TBoardLine ann = Board(3);
+    ann.Player = "ann";
+
+    TRecordFile(path.string(), [](const std::string&) {}).Append(ann);
+    TRecordFile(path.string(), [](const std::string&) {}).Append(Board(4));
+    TRecordFile later(path.string(), [](const std::string&) {});
+    later.Append(Board(5));
+    later.Append(Board(6));
+
+    EXPECT_EQ(ReadFile(path), old + RecordHeader() + FormatBoardLine(ann) +
+                                  FormatBoardLine(Board(4)) + FormatBoardLine(Board(5)) +
+                                  FormatBoardLine(Board(6)));
+    const TRecordRead read = ReadRecord(ReadFile(path));
+    ASSERT_EQ(read.Boards.size(), 5u);
+    EXPECT_EQ(read.Boards[0].Player, "");
+    EXPECT_EQ(read.Boards[1], ann);
+}
+
 struct FaultCase {
     std::string name;
     // Prepares the folder; returns the record's path in it.
