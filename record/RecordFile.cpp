@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -21,19 +22,6 @@
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// Makes every missing folder of `folder`, each readable by its owner only: the record says when
-// a child played. Returns 0 or the error.
-int MakeFolders(const std::string& folder) {
-    for (size_t at = 1; at <= folder.size(); ++at) {
-        if (at != folder.size() && folder[at] != '/') continue;
-        const std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    }
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0) return errno;
-    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-}
 
 // A file over its size limit sends SIGXFSZ, which ends the program unless it is ignored; ignored,
 // the write fails with EFBIG instead, and the game goes on. The disposition is the process's, and
@@ -71,21 +59,23 @@ private:
     }
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 }  // namespace
+
+int MakeRecordFolders(const std::string& folder) {
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    }
+    struct stat status {};
+    if (stat(folder.c_str(), &status) != 0) return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+}
+
+TFileDescriptor::~TFileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+}
 
 TRecordFile::Report ReportOnStandardError() {
     return [](const std::string& message) {
@@ -110,13 +100,20 @@ bool TRecordFile::Fail(const std::string& reason) {
 
 namespace {
 
-// The last header line in [from, end) of the file, without its line end; `found` says whether
-// there was one. `from` is where a line starts.
-std::string LastHeaderIn(int fd, off_t from, off_t end, bool& found) {
+std::atomic<RecordStepHook> StepHook{nullptr};
+
+}  // namespace
+
+void SetRecordStepHook(RecordStepHook hook) { StepHook = hook; }
+
+void ReachRecordStep(RecordStep step) {
+    if (const RecordStepHook hook = StepHook) hook(step);
+}
+
+std::optional<std::string> LastHeaderIn(int fd, off_t from, off_t end) {
     // A header is a short line: a longer one is a board, or a note typed in by hand.
     constexpr size_t LongestHeader = 4096;
-    std::string header;
-    found = false;
+    std::optional<std::string> header;
     std::string line;
     bool lineTooLong = false;
     std::string chunk(std::min<off_t>(1 << 16, end - from), '\0');
@@ -128,8 +125,7 @@ std::string LastHeaderIn(int fd, off_t from, off_t end, bool& found) {
             if (chunk[i] == '\n') {
                 if (!lineTooLong && IsHeaderLine(line)) {
                     header = line;
-                    if (!header.empty() && header.back() == '\r') header.pop_back();
-                    found = true;
+                    if (header->ends_with('\r')) header->pop_back();
                 }
                 line.clear();
                 lineTooLong = false;
@@ -142,8 +138,6 @@ std::string LastHeaderIn(int fd, off_t from, off_t end, bool& found) {
     }
     return header;
 }
-
-}  // namespace
 
 std::string LockRecordFile(int fd, std::chrono::milliseconds limit) {
     // An open-file-description lock: it belongs to this opening of the file alone, so that no
@@ -194,9 +188,9 @@ std::string AppendLocked(int fd, std::string_view header, std::string_view text,
         const off_t from = seen.End >= 0 && seen.End <= status.st_size ? seen.End : 0;
         if (from == 0) seen.Header.clear();
         if (from < status.st_size) {
-            bool found = false;
-            const std::string lastHeader = LastHeaderIn(fd, from, status.st_size, found);
-            if (found) seen.Header = lastHeader;
+            if (auto lastHeader = LastHeaderIn(fd, from, status.st_size)) {
+                seen.Header = std::move(*lastHeader);
+            }
         }
         seen.End = status.st_size;
         // Lines without a header line before them are read in this version's order.
@@ -218,6 +212,7 @@ std::string AppendLocked(int fd, std::string_view header, std::string_view text,
         return "the line cannot be written (" + Reason(errno) + ")";
     }
     size += written;
+    ReachRecordStep(RecordStep::Written);
     if (static_cast<size_t>(written) != bytes.size()) {
         seen.End = -1;
         return "the disk is full; only part of a line was written";
@@ -232,7 +227,7 @@ bool TRecordFile::AppendText(const std::string& text, std::string_view header) {
     const size_t slash = path_.rfind('/');
     const std::string folder = path_.substr(0, slash == std::string::npos ? 0 : slash);
     if (!folder.empty()) {
-        if (const int error = MakeFolders(folder)) {
+        if (const int error = MakeRecordFolders(folder)) {
             return Fail("the folder " + folder + " cannot be made (" + Reason(error) + ")");
         }
     }
@@ -242,7 +237,7 @@ bool TRecordFile::AppendText(const std::string& text, std::string_view header) {
     for (int attempt = 0;; ++attempt) {
         // Read as well as written: the last byte says whether a line was left torn. Not
         // blocking, so that a pipe someone put in the file's place cannot hold the game up.
-        const FileDescriptor file(
+        const TFileDescriptor file(
             open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600));
         if (file.Get() < 0) {
             if (errno == EISDIR) return Fail("a folder stands where the file should be");
@@ -269,7 +264,7 @@ bool TRecordFile::AppendText(const std::string& text, std::string_view header) {
         }
         if (status.st_size == 0 && !folder.empty()) {
             // A new file: its name in the folder must reach the disk as well.
-            const FileDescriptor directory(
+            const TFileDescriptor directory(
                 open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (directory.Get() >= 0) fsync(directory.Get());
         }

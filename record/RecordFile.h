@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,41 @@ public:
     virtual ~RecordSink() = default;
     virtual void Append(const TBoardLine& line) = 0;
 };
+
+// An open file, closed when it goes.
+class TFileDescriptor {
+public:
+    explicit TFileDescriptor(int fd) : fd_(fd) {}
+    ~TFileDescriptor();
+    TFileDescriptor(const TFileDescriptor&) = delete;
+    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Makes every missing folder of `folder`, each readable by its owner only: the record says when a
+// child played. Returns 0 or the error.
+int MakeRecordFolders(const std::string& folder);
+
+// The moments of keeping a board between which the program may be ended by a power cut or a kill,
+// in the order they come. A test can stop the program at any of them.
+enum class RecordStep {
+    LineTaken,           // the writer has taken a board from the game
+    MarkerStarted,       // the class file's marker starts where the home record ends
+    Written,             // bytes written to a record, a class file or an outbox, not yet flushed
+    SourceAppended,      // the board is in the home record or the outbox
+    ClassLocked,         // the class file is open and locked
+    MarkerWrittenAside,  // a marker's new text is on the disk beside it
+    MarkerMoved,         // the new text has replaced the marker
+    OutboxMoved,         // the outbox has been set aside to be sent
+    SentRemoved,         // the outbox set aside, all sent, is removed; its marker not yet
+};
+using RecordStepHook = void (*)(RecordStep);
+// For tests only; nullptr for none.
+void SetRecordStepHook(RecordStepHook hook);
+void ReachRecordStep(RecordStep step);
 
 // The header line a record file's lines are read by at its end, as far as this program has read it.
 struct THeaderSeen {
@@ -38,6 +74,10 @@ std::string LockRecordFile(int fd, std::chrono::milliseconds limit);
 // gets the file's size afterwards.
 std::string AppendLocked(int fd, std::string_view header, std::string_view text, THeaderSeen& seen,
                          off_t& size);
+
+// The last header line in [from, end) of an open record file, without its line end, when there is
+// one there; `from` is where a line starts.
+std::optional<std::string> LastHeaderIn(int fd, off_t from, off_t end);
 
 // The practice record on disk. Each line is appended whole, in one write, under an advisory
 // lock on the file and flushed to the disk before the lock goes: two programs sharing the file

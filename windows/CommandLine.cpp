@@ -11,14 +11,22 @@
 namespace {
 
 constexpr std::string_view NoRecordOption = "--no-record";
+constexpr std::string_view PlayerOption = "--player";
 
 }  // namespace
 
 TRecordArguments ReadRecordArguments(int argc, char** argv) {
     TRecordArguments arguments;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i] == ViewerOption) arguments.OpenViewer = true;
-        if (argv[i] == NoRecordOption) arguments.Keep = false;
+        const std::string_view argument = argv[i];
+        if (argument == ViewerOption) arguments.OpenViewer = true;
+        if (argument == NoRecordOption) arguments.Keep = false;
+        if (argument == PlayerOption) {
+            // The next argument whatever it looks like: a name may begin with a hyphen.
+            arguments.Player = i + 1 < argc ? argv[++i] : "";
+        } else if (argument.starts_with(PlayerOption) && argument[PlayerOption.size()] == '=') {
+            arguments.Player = std::string(argument.substr(PlayerOption.size() + 1));
+        }
     }
     return arguments;
 }

@@ -31,7 +31,9 @@ void CreateWindows() {
     AboutBox->CentreOnScreenOf(Form1);
 }
 
-void KeepMainWindowRecord() { KeepPracticeRecord(Form1->Record); }
+void KeepMainWindowRecord(const std::optional<std::string>& player) {
+    KeepPracticeRecord(Form1->Record, player);
+}
 
 int RunProgram(TApplication& application, const std::function<void()>& startUp) {
     try {

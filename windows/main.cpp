@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
     WarnOfMissingFonts();
     return RunProgram(application, [&record] {
         CreateWindows();
-        if (record.Keep) KeepMainWindowRecord();
+        if (record.Keep) KeepMainWindowRecord(record.Player);
     });
 }
