@@ -4,9 +4,11 @@
 
 #include "PracticeRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -103,24 +105,112 @@ ColumnMap WrittenOrder() {
     return map;
 }
 
-// A header line maps each known column to where it stands; nullopt when the line is no header
-// or lacks a column this version needs.
+int KnownColumn(std::string_view name) {
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (name == RecordColumns()[c]) return c;
+    }
+    return -1;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// One byte changed, added or lost, letter case aside: what a slip in a spreadsheet or a bad
+// sector makes of a column's name.
+bool OneByteApart(std::string_view a, std::string_view b) {
+    if (a.size() > b.size()) std::swap(a, b);
+    if (b.size() - a.size() > 1) return false;
+    size_t i = 0;
+    while (i < a.size() && Lower(a[i]) == Lower(b[i])) ++i;
+    size_t j = 0;  // the same from the end
+    while (j < a.size() - i && Lower(a[a.size() - 1 - j]) == Lower(b[b.size() - 1 - j])) ++j;
+    return i + j + 1 >= b.size();
+}
+
+// A header line maps each known column to where it stands; nullopt when the line is no header.
+// A line is a header when half of this version's column names stand in it: a board's values are
+// never column names. A name damaged past reading costs that column only, not the boards: it is
+// found by its own name with one byte wrong, or by the writer's order, between the columns that
+// stand on either side of it. A column missing still, the header misses, and the lines under it
+// do not read.
 std::optional<ColumnMap> HeaderColumns(const std::vector<std::string>& fields) {
-    if (fields.empty() || fields[0] != RecordColumns()[Began]) return std::nullopt;
+    // Every line is asked, so a board's is let go at its first fields.
+    size_t names = 0;
+    for (size_t at = 0; at < fields.size() && (names + fields.size() - at) * 2 >= ColumnCount;
+         ++at) {
+        if (!fields[at].empty() && fields[at][0] >= 'a' && fields[at][0] <= 'z' &&
+            KnownColumn(fields[at]) >= 0) {
+            ++names;
+        }
+    }
+    if (names * 2 < ColumnCount) return std::nullopt;
+
     ColumnMap map;
     map.fill(-1);
+    // Fields that name no column of this version's, and are not yet taken for one.
+    std::vector<bool> spare(fields.size());
+    int named = 0;
     for (size_t at = 0; at < fields.size(); ++at) {
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (fields[at] == RecordColumns()[c] && map[c] < 0) map[c] = static_cast<int>(at);
+        const int c = KnownColumn(fields[at]);
+        spare[at] = c < 0;
+        if (c >= 0 && map[c] < 0) {
+            map[c] = static_cast<int>(at);
+            ++named;
         }
+    }
+    if (named * 2 < ColumnCount) return std::nullopt;  // half of them named twice
+    if (named == ColumnCount) return map;
+
+    auto take = [&](int c, size_t at) {
+        map[c] = static_cast<int>(at);
+        spare[at] = false;
+    };
+    // A column a line may lack is no damage when it is not there: a field it does not name is
+    // a newer version's, not its own.
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (map[c] >= 0 || Optional(c)) continue;
+        std::optional<size_t> near;
+        int nearCount = 0;
+        for (size_t at = 0; at < fields.size(); ++at) {
+            if (spare[at] && OneByteApart(fields[at], RecordColumns()[c])) {
+                near = at;
+                ++nearCount;
+            }
+        }
+        if (nearCount == 1) take(c, *near);
+    }
+    // Each run of columns still missing, between the columns found on either side of it, takes
+    // the unknown fields there when they are as many: the writer's order, which a newer
+    // version's column inserted in the same place makes doubtful.
+    for (int first = 0; first < ColumnCount; ++first) {
+        if (map[first] >= 0 || Optional(first)) continue;
+        int last = first;
+        while (last + 1 < ColumnCount && map[last + 1] < 0 && !Optional(last + 1)) ++last;
+        const int after = first > 0 ? map[first - 1] : -1;
+        int next = last + 1;
+        while (next < ColumnCount && map[next] < 0) ++next;
+        const int before = next < ColumnCount ? map[next] : static_cast<int>(fields.size());
+        std::vector<size_t> unknown;
+        for (int at = after + 1; at < before; ++at) {
+            if (spare[at]) unknown.push_back(static_cast<size_t>(at));
+        }
+        if (after < before && unknown.size() == static_cast<size_t>(last - first + 1)) {
+            for (int c = first; c <= last; ++c) take(c, unknown[c - first]);
+        }
+        first = last;
     }
     return map;
 }
 
 bool Consistent(const TBoardLine& b) {
-    return b.PlayedSeconds >= 0 && b.NumbersAtStart >= 1 && b.NumbersAtStart <= 100 &&
-           b.Taken >= 1 && b.Taken <= b.NumbersAtStart && b.Result >= 0 && b.Result <= 199 &&
-           b.ByPointer >= 0 && b.ByKeyboard >= 0 && b.ByScreenReader >= 0 &&
+    // The game writes the time from the first number to the end, or 0 when the clock was put
+    // back meanwhile: no more can be true. Both times have four-digit years, so that the played
+    // times of millions of boards still add up without overflowing.
+    const int64_t between = std::max<int64_t>(0, b.Ended.Seconds - b.Began.Seconds);
+    return b.PlayedSeconds >= 0 && b.PlayedSeconds <= between && b.NumbersAtStart >= 1 &&
+           b.NumbersAtStart <= 100 && b.Taken >= 1 && b.Taken <= b.NumbersAtStart &&
+           b.Result >= 0 && b.Result <= 199 && b.ByPointer >= 0 && b.ByPointer <= b.Taken &&
+           b.ByKeyboard >= 0 && b.ByKeyboard <= b.Taken && b.ByScreenReader >= 0 &&
+           b.ByScreenReader <= b.Taken &&
            b.ByPointer + b.ByKeyboard + b.ByScreenReader == b.Taken &&
            (!b.Cleared || (b.Result == 0 && b.Clearable && b.Taken == b.NumbersAtStart));
 }
@@ -317,6 +407,7 @@ std::optional<int64_t> ParsePlayed(std::string_view text) {
     if (!hours || *hours < 0 || !minutes || !seconds || *minutes > 59 || *seconds > 59) {
         return std::nullopt;
     }
+    if (*hours > std::numeric_limits<int64_t>::max() / 3600 - 1) return std::nullopt;
     return *hours * 3600 + *minutes * 60 + *seconds;
 }
 

@@ -88,7 +88,9 @@ struct TRecordRead {
 
 // Reads what it can. Every physical line is one board: a line torn by a power cut (the last one,
 // without its line end), a line edited into something else, or one whose values contradict each
-// other is skipped and counted; columns this version does not know are passed over; CRLF and LF
-// line ends both do. A header line names the columns, in any order, for the lines after it. The
-// player's column is the one a line may lack: an older version wrote none.
+// other (a played time longer than its beginning and end allow) is skipped and counted; columns
+// this version does not know are passed over; CRLF and LF line ends both do. A header line names
+// the columns, in any order, for the lines after it; a name in it damaged past reading is found
+// by the writer's order of the columns. The player's column is the one a line may lack: an
+// older version wrote none.
 TRecordRead ReadRecord(std::string_view text);

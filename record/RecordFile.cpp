@@ -5,6 +5,7 @@
 #include "RecordFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,10 @@
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
+
+// Said alike by the writer and the reader.
+constexpr const char* FolderInItsPlace = "a folder stands where the file should be";
+constexpr const char* NotAnOrdinaryFile = "it is not an ordinary file";
 
 // A file over its size limit sends SIGXFSZ, which ends the program unless it is ignored; ignored,
 // the write fails with EFBIG instead, and the game goes on. The disposition is the process's, and
@@ -140,17 +145,40 @@ std::optional<std::string> LastHeaderIn(int fd, off_t from, off_t end) {
 }
 
 std::string LockRecordFile(int fd, std::chrono::milliseconds limit) {
-    // An open-file-description lock: it belongs to this opening of the file alone, so that no
-    // other opening of it in this program (a reader, a test) can drop it by closing, and it is
-    // seen by every other program and, through the network file system, every other computer.
+    // Two locks, so that whatever another program honours, it finds one held. An
+    // open-file-description fcntl lock, the one earlier versions took alone: it belongs to this
+    // opening of the file, so that no other opening of it in this program (a reader, a test) can
+    // drop it by closing, and it conflicts with the fcntl and lockf locks of every other program
+    // and, through the network file system, every other computer. And a flock lock, the one
+    // flock(1) and scripts take, which on Linux is apart from fcntl locks and blind to them.
+    //
+    // Over NFS the client makes a flock lock into a whole-file fcntl lock whose owner, as the
+    // OFD lock's, is the open file description: on this one descriptor the second lock is one
+    // its owner already holds and cannot conflict with the first (on two descriptors they
+    // would). The fcntl lock comes first, as before, so that two games still queue on it and
+    // only a script's lock is waited for under it. Neither is waited for blocked: both are
+    // tried until the limit, so a program taking them the other way round costs a board at
+    // most, never a hang.
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
+    bool ofdLocked = false;
+    bool flockLocked = false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-            return "the file cannot be locked (" + Reason(errno) + ")";
+    while (true) {
+        if (!ofdLocked) {
+            ofdLocked = fcntl(fd, F_OFD_SETLK, &lock) == 0;
+            if (!ofdLocked && errno != EAGAIN && errno != EACCES && errno != EINTR) {
+                return "the file cannot be locked (" + Reason(errno) + ")";
+            }
         }
+        if (ofdLocked && !flockLocked) {
+            flockLocked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+            if (!flockLocked && errno != EWOULDBLOCK && errno != EINTR) {
+                return "the file cannot be locked (" + Reason(errno) + ")";
+            }
+        }
+        if (ofdLocked && flockLocked) break;
         if (std::chrono::steady_clock::now() >= deadline) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g s", limit.count() / 1000.0);
@@ -240,12 +268,12 @@ bool TRecordFile::AppendText(const std::string& text, std::string_view header) {
         const TFileDescriptor file(
             open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600));
         if (file.Get() < 0) {
-            if (errno == EISDIR) return Fail("a folder stands where the file should be");
+            if (errno == EISDIR) return Fail(FolderInItsPlace);
             return Fail("the file cannot be opened for writing (" + Reason(errno) + ")");
         }
         struct stat status {};
         if (fstat(file.Get(), &status) != 0) return Fail(Reason(errno));
-        if (!S_ISREG(status.st_mode)) return Fail("it is not an ordinary file");
+        if (!S_ISREG(status.st_mode)) return Fail(NotAnOrdinaryFile);
 
         if (const std::string failure = LockRecordFile(file.Get(), lockLimit_); !failure.empty()) {
             return Fail(failure);
@@ -270,4 +298,47 @@ bool TRecordFile::AppendText(const std::string& text, std::string_view header) {
         }
         return true;
     }
+}
+
+TRecordFileRead ReadRecordFile(const std::string& path) {
+    TRecordFileRead result;
+    // Not blocking, so that a pipe in the file's place cannot hold the reader up; its kind is
+    // looked at before a byte is read.
+    const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.Get() < 0) {
+        // No file: nothing has been played yet.
+        if (errno == ENOENT) return result;
+        result.Found = true;
+        result.Problem = "the file cannot be opened for reading (" + Reason(errno) + ")";
+        return result;
+    }
+    result.Found = true;
+    struct stat status {};
+    if (fstat(file.Get(), &status) != 0) {
+        result.Problem = Reason(errno);
+        return result;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        result.Problem = FolderInItsPlace;
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        result.Problem = NotAnOrdinaryFile;
+        return result;
+    }
+    std::string text;
+    text.reserve(static_cast<size_t>(status.st_size));
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = read(file.Get(), buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.Problem = "the file cannot be read (" + Reason(errno) + ")";
+            return result;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    result.Record = ReadRecord(text);
+    return result;
 }

@@ -62,8 +62,8 @@ struct THeaderSeen {
     std::string Header;  // the last header line before End, without its line end; empty: none
 };
 
-// Locks the whole of an open record file for writing (an open-file-description lock), trying for
-// `limit`. Returns an empty string, or why the lock was not taken.
+// Locks the whole of an open record file for writing (an fcntl open-file-description lock and a
+// flock lock), trying for `limit`. Returns an empty string, or why the lock was not taken.
 std::string LockRecordFile(int fd, std::chrono::milliseconds limit);
 
 // Appends `text`, whole lines read by the header line `header`, to `fd`, open for reading and
@@ -79,10 +79,11 @@ std::string AppendLocked(int fd, std::string_view header, std::string_view text,
 // one there; `from` is where a line starts.
 std::optional<std::string> LastHeaderIn(int fd, off_t from, off_t end);
 
-// The practice record on disk. Each line is appended whole, in one write, under an advisory
-// lock on the file and flushed to the disk before the lock goes: two programs sharing the file
-// (two windows, or two computers sharing a home folder) never mix their lines, and a power cut
-// loses at most the board being played. Nothing is ever rewritten or cut short.
+// The practice record on disk. Each line is appended whole, in one write, under advisory locks
+// on the file (fcntl and flock, so that a script honouring either waits) and flushed to the disk
+// before the locks go: two programs sharing the file (two windows, or two computers sharing a
+// home folder) never mix their lines, and a power cut loses at most the board being played.
+// Nothing is ever rewritten or cut short.
 //
 // A line that cannot be written is dropped and the game goes on; the first failure of the run
 // is reported in one sentence naming the file and the reason.
@@ -113,3 +114,16 @@ private:
 
 // Reports to the standard error stream, as the program's name says it.
 TRecordFile::Report ReportOnStandardError();
+
+// The practice record as a reader finds it on disk.
+struct TRecordFileRead {
+    TRecordRead Record;
+    // False when there is no file: nothing has been played yet.
+    bool Found = false;
+    // Why the file that is there could not be read, in the writer's words; empty when it was.
+    std::string Problem;
+};
+
+// Reads the record without waiting on anything: a pipe, a device or a folder in the file's place
+// is a problem, said, not a record.
+TRecordFileRead ReadRecordFile(const std::string& path);

@@ -5,6 +5,7 @@
 #include "RecordSummary.h"
 
 #include <algorithm>
+#include <limits>
 
 std::vector<TDayTotals> LastDays(const std::vector<TBoardLine>& boards, TCivilDate today,
                                  int days) {
@@ -18,7 +19,12 @@ std::vector<TDayTotals> LastDays(const std::vector<TBoardLine>& boards, TCivilDa
         TDayTotals& total = totals[day - first];
         ++total.Boards;
         if (board.Cleared) ++total.Cleared;
-        total.PlayedSeconds += board.PlayedSeconds;
+        // Held at the largest total rather than wrapped round to a negative one, whatever the
+        // boards were given.
+        const int64_t most = std::numeric_limits<int64_t>::max();
+        const int64_t played = std::max<int64_t>(0, board.PlayedSeconds);
+        total.PlayedSeconds =
+            played > most - total.PlayedSeconds ? most : total.PlayedSeconds + played;
     }
     return totals;
 }

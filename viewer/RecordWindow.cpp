@@ -10,7 +10,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QPen>
@@ -43,14 +42,17 @@ void RoundAxis(QValueAxis* axis, double most) {
 
 }  // namespace
 
-TRecordWindow::TRecordWindow(const TRecordRead& record, TCivilDate today, std::string path,
+TRecordWindow::TRecordWindow(const TRecordFileRead& read, TCivilDate today, std::string path,
                              const TViewerTexts& texts)
     : path_(std::move(path)) {
+    const TRecordRead& record = read.Record;
     setWindowTitle(Text(texts.Title));
     auto* layout = new QVBoxLayout(this);
 
-    if (record.Boards.empty()) {
-        Message = new QLabel(Text(texts.Empty), this);
+    if (!read.Problem.empty() || record.Boards.empty()) {
+        Message = new QLabel(
+            Text(read.Problem.empty() ? std::string(texts.Empty) : UnreadableText(read, texts)),
+            this);
         Message->setWordWrap(true);
         Message->setAlignment(Qt::AlignCenter);
         layout->addWidget(Message, 1);
@@ -75,7 +77,7 @@ TRecordWindow::TRecordWindow(const TRecordRead& record, TCivilDate today, std::s
     layout->addWidget(where);
 
     OpenFile = new QPushButton(Text(texts.OpenFile), this);
-    OpenFile->setEnabled(QFileInfo(Text(path_)).isFile());
+    OpenFile->setEnabled(read.Found && read.Problem.empty());
     connect(OpenFile, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(Text(path_))); });
     Keep = new QCheckBox(Text(texts.Keep), this);

@@ -23,17 +23,19 @@ class QLineSeries;
 class TRecordWindow : public QWidget {
     Q_OBJECT
 public:
-    TRecordWindow(const TRecordRead& record, TCivilDate today, std::string path,
+    TRecordWindow(const TRecordFileRead& read, TCivilDate today, std::string path,
                   const TViewerTexts& texts);
 
-    // Null for an empty record, which shows one sentence instead.
+    // Null for an empty record, or one that could not be read, which shows one sentence instead.
     QChartView* Chart = nullptr;
     QBarSet* Played = nullptr;
     QBarSet* Cleared = nullptr;
     QLineSeries* Minutes = nullptr;
     QTableWidget* Table = nullptr;
 
-    QLabel* Message = nullptr;  // the empty record's sentence, or how many lines were skipped
+    // The empty record's sentence, why the record could not be read, or how many lines were
+    // skipped.
+    QLabel* Message = nullptr;
     QPushButton* OpenFile = nullptr;
     QCheckBox* Keep = nullptr;
 

@@ -30,6 +30,7 @@ const TViewerTexts EnglishViewerTexts = {
     "not cleared",
     "could not be cleared",
     "%d lines of the record could not be read and were skipped.",
+    "The practice record could not be read: %s.",
     "Open the record file",
     "Keep a practice record on this computer",
 };
@@ -57,6 +58,7 @@ const TViewerTexts JapaneseViewerTexts = {
     "未クリア",
     "クリアできない盤",
     "記録の%d行は読めなかったため、飛ばしました。",
+    "練習の記録を読めませんでした（%s）。",
     "記録ファイルを開く",
     "このコンピューターに練習の記録を残す",
 };
@@ -116,10 +118,19 @@ std::string Padded(const std::string& text, size_t width) {
 
 }  // namespace
 
-std::string SummaryText(const TRecordRead& record, TCivilDate today, const std::string& path,
+std::string UnreadableText(const TRecordFileRead& read, const TViewerTexts& texts) {
+    std::string text = texts.Unreadable;
+    text.replace(text.find("%s"), 2, read.Problem);
+    return text;
+}
+
+std::string SummaryText(const TRecordFileRead& read, TCivilDate today, const std::string& path,
                         const TViewerTexts& texts) {
+    const TRecordRead& record = read.Record;
     std::string out = std::string(texts.Title) + "\n" + texts.File + ": " + path + "\n\n";
-    if (record.Boards.empty()) {
+    if (!read.Problem.empty()) {
+        out += UnreadableText(read, texts) + "\n";
+    } else if (record.Boards.empty()) {
         out += std::string(texts.Empty) + "\n";
     } else {
         out += std::string(texts.LastDays) + "\n";
@@ -131,7 +142,7 @@ std::string SummaryText(const TRecordRead& record, TCivilDate today, const std::
                           day.Date.Day);
             out += Padded(date, 12) + Padded(std::to_string(day.Boards), 16) +
                    Padded(std::to_string(day.Cleared), 16) +
-                   std::to_string((day.PlayedSeconds + 30) / 60) + "\n";
+                   std::to_string(day.PlayedSeconds / 60 + (day.PlayedSeconds % 60 >= 30)) + "\n";
         }
         out += "\n" + std::string(texts.Latest) + "\n";
         out += Padded(texts.Date, 12) + Padded(texts.Time, 7) + Padded(texts.Minutes, 9) +

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "RecordFile.h"
 #include "RecordPaths.h"
 #include "RecordSummary.h"
 
@@ -32,7 +33,8 @@ struct TViewerTexts {
     const char* Cleared;
     const char* NotCleared;
     const char* CouldNotBeCleared;
-    const char* Skipped;  // printf pattern with one %d
+    const char* Skipped;     // printf pattern with one %d
+    const char* Unreadable;  // printf pattern with one %s: why the file could not be read
     const char* OpenFile;
     const char* Keep;
 };
@@ -54,6 +56,9 @@ std::string ClockText(TLocalTime time);
 std::string MinutesText(int64_t seconds);
 std::string OutcomeText(const TBoardLine& board, const TViewerTexts& texts);
 
+// The sentence said in place of the record when its file could not be read.
+std::string UnreadableText(const TRecordFileRead& read, const TViewerTexts& texts);
+
 // The summary printed by `sorimba --record --text`.
-std::string SummaryText(const TRecordRead& record, TCivilDate today, const std::string& path,
+std::string SummaryText(const TRecordFileRead& read, TCivilDate today, const std::string& path,
                         const TViewerTexts& texts);

@@ -9,8 +9,6 @@
 #include <QIcon>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "Messages.h"
 #include "PracticeRecord.h"
@@ -18,18 +16,6 @@
 #include "RecordPaths.h"
 #include "RecordWindow.h"
 #include "ViewerTexts.h"
-
-namespace {
-
-TRecordRead ReadRecordFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    return ReadRecord(text.str());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     bool textOnly = false;
@@ -43,11 +29,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
         return 1;
     }
-    const TRecordRead record = ReadRecordFile(*path);
+    const TRecordFileRead record = ReadRecordFile(*path);
     const TCivilDate today = LocalDate(CurrentLocalTime());
     if (textOnly) {
         std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
-        return 0;
+        return record.Problem.empty() ? 0 : 1;
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorimba"));

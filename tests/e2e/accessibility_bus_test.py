@@ -26,12 +26,8 @@ import time
 
 import pyatspi
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from atspi import descendants, find_app, showing, top_window  # noqa: E402
-from xsession import (SETTINGS, Failure, Session, check, checked, click, run,  # noqa: E402
+from atspi import descendants, find_app, showing, top_window
+from xsession import (SETTINGS, Session, check, check_wait, checked, click, run,
                       start_program, stop_program, wait_for, window_named, windows_named)
 
 CLOSE_CAPTIONS = ("閉じる", "Close")
@@ -163,8 +159,9 @@ def blocked_by_settings(program):
     check(result.queryText().getText(0, -1) == "0", "the result stays 0")
     ok = node_named(dialog, "Ok", "push button")
     press(ok)
-    wait_for("the settings dialog to close", lambda: not windows_named(SETTINGS))
-    check(True, "the dialog closes by its own Ok: its controls still take actions")
+    check_wait("the dialog closes by its own Ok: its controls still take actions",
+               lambda: wait_for("the settings dialog to close",
+                                lambda: not windows_named(SETTINGS)))
 
 
 class Monkey:
@@ -314,18 +311,18 @@ def monkey(program, calls, seed):
     # the monkey has left no dialog open.
     play.clear_a_board(present=True)
     check(play.cleared == 1, "a board cleared through the bus opens the completion dialog")
-    while play.calls < calls:
+    while play.calls < calls and program.process.poll() is None:
         if play.calls == calls // 2:
             play.clear_a_board(present=False)
         play.act()
-        if program.process.poll() is not None:
-            raise Failure("the program ended with code %d after %d calls (seed %d)" %
-                          (program.process.returncode, play.calls, seed))
         if play.calls % 500 == 0:
             print("     %d calls, %d objects met, %.0f s" %
                   (play.calls, len(play.seen), time.monotonic() - started), flush=True)
-    check(True, "%d random calls on %d objects (seed %d), %d boards cleared, %d program runs: "
-          "no crash" % (play.calls, len(play.seen), seed, play.cleared, program.starts))
+    ended = program.process.poll()
+    check(ended is None, "%d random calls on %d objects (seed %d), %d boards cleared, %d program "
+          "runs: no crash%s" % (play.calls, len(play.seen), seed, play.cleared, program.starts,
+                                "" if ended is None else " (it ended with code %d)" % ended),
+          stop=True)
 
 
 def main():

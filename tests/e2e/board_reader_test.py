@@ -13,12 +13,8 @@ failed."""
 import os
 import sys
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from atspi import BusEvents, Player, board_table  # noqa: E402
-from xsession import (Picture, Session, change_settings, check, click, run_checks,  # noqa: E402
+from atspi import BusEvents, Player, board_table
+from xsession import (Picture, Session, change_settings, check, click, run_checks,
                       wait_for)
 
 TAKEN = "取った"

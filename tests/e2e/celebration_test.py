@@ -19,29 +19,18 @@ import os
 import sys
 import time
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import pyatspi
 
-import pyatspi  # noqa: E402
-
-from atspi import Player, board_table, controls, descendants, extents, showing  # noqa: E402
-from xsession import (Failure, Picture, Session, cell_point, changed_from, check,  # noqa: E402
-                      click, geometry, move, run, run_checks, wait_for, wait_for_shot, window_named,
-                      windows_named)
+from atspi import Player, board_table, controls, descendants, extents, showing
+from xsession import (Failure, Picture, Session, cell_point, changed_from, check, check_wait,
+                      click, geometry, move, new_window, run, run_checks, wait_for, wait_for_shot,
+                      window_named, windows_named)
 
 STAGE = (800, 600)  # the part of the 820 x 600 stage inside the client width
 BUTTON = (744, 560, 804, 585)  # the window's button, over the stage
 # Flowers land with their top above row 300 and are at most 210 pixels tall: from this row down
 # the stage keeps the photo for as long as the window is open.
 BELOW_FLOWERS = 510
-
-
-def new_window(name, known):
-    """A visible window named `name` that is not among `known`."""
-    windows = [w for w in windows_named(name) if w not in known]
-    return windows[0] if len(windows) == 1 else None
 
 
 def gone(window):
@@ -97,7 +86,7 @@ def open_completion(main, known):
     """Moves over the board, which is cleared, and returns the completion dialog's window."""
     move(main, 150, 150)
     move(main, 160, 160)
-    return wait_for("the completion dialog", lambda: new_window("Sorimba", known))
+    return wait_for("the completion dialog", lambda: new_window(known))
 
 
 def celebrate(args):
@@ -118,9 +107,9 @@ def celebrate(args):
             (n for n in descendants(dialog) if n.getRoleName() == "radio button"
              and n.name == "20"), None))
         click_at(centre(extents(twenty)))
-        wait_for("20 to be selected",
-                 lambda: twenty.getState().contains(pyatspi.STATE_CHECKED))
-        check(True, "the settings dialog selects 20")
+        check_wait("the settings dialog selects 20",
+                   lambda: wait_for("20 to be selected",
+                                    lambda: twenty.getState().contains(pyatspi.STATE_CHECKED)))
         click(settings, 25, 108)
         wait_for("the settings dialog to close", lambda: not windows_named(title))
 
@@ -162,8 +151,7 @@ def celebrate(args):
         # The present button opens a celebration window over the dialog.
         click(completion, 88 + 60, 72 + 12)
         known.add(completion)
-        celebration = wait_for("the celebration window",
-                               lambda: new_window("Sorimba", known))
+        celebration = wait_for("the celebration window", lambda: new_window(known))
         check(geometry(celebration) == (192, 113, 800, 620),
               "the celebration window opens at (192, 113) with an 800 x 620 client area (%s)"
               % (geometry(celebration),))
@@ -174,13 +162,15 @@ def celebrate(args):
         def below_flowers(shot):
             wrong = stage_mismatches(shot, photo, BELOW_FLOWERS)
             return "%d pixels differ" % wrong if wrong else None
-        opened = wait_for_shot("the tiled photo below the flowers",
-                               lambda: session.shot(celebration, "celebration-opened"),
-                               below_flowers)
-        first = stage_mismatches(opened, photo)
-        check(True, "it shows the tiled photo: from row %d down, below the flowers, every "
-              "pixel is the photo's (%d of the stage's 480000 pixels differ)"
-              % (BELOW_FLOWERS, first))
+
+        def tiled_photo():
+            opened = wait_for_shot("the tiled photo below the flowers",
+                                   lambda: session.shot(celebration, "celebration-opened"),
+                                   below_flowers)
+            return stage_mismatches(opened, photo)
+        first = check_wait("it shows the tiled photo: from row %d down, below the flowers, every "
+                           "pixel is the photo's" % BELOW_FLOWERS, tiled_photo,
+                           detail=lambda wrong: "%d of the stage's 480000 pixels differ" % wrong)
         counts = []
 
         def more_flowers(shot):
@@ -198,8 +188,8 @@ def celebrate(args):
         time.sleep(0.3)
         check(not gone(celebration), "moving over the stage and the button keeps it open")
         move(celebration, 400, 610)
-        wait_for("the celebration window to close", lambda: gone(celebration))
-        check(True, "moving into the strip below the stage closes the celebration window")
+        check_wait("moving into the strip below the stage closes the celebration window",
+                   lambda: wait_for("the celebration window to close", lambda: gone(celebration)))
 
         # Back in the dialog: now with the return button, which closes it.
         buttons = wait_for("the return button", lambda: (
@@ -209,13 +199,13 @@ def celebrate(args):
               "after the celebration the dialog offers the return button too: %s" % buttons)
         session.shot_when(completion, "completion-after", changed_from(first_showing))
         click(completion, 250 + 25, 10)
-        wait_for("the completion dialog to close", lambda: gone(completion))
-        check(True, "the return button closes the completion dialog")
+        check_wait("the return button closes the completion dialog",
+                   lambda: wait_for("the completion dialog to close", lambda: gone(completion)))
 
         # The board stays cleared until a restart: the next movement opens the dialog again.
         known.discard(completion)
-        again = open_completion(main, known)
-        check(True, "moving over the board again opens the completion dialog again")
+        again = check_wait("moving over the board again opens the completion dialog again",
+                           lambda: open_completion(main, known))
         click(again, 250 + 25, 10)
         wait_for("the completion dialog to close", lambda: gone(again))
 

@@ -21,14 +21,8 @@ import sys
 import pyatspi
 from gi.repository import GLib
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
-
-from atspi import (BusEvents, Player, board_mismatches, controls,  # noqa: E402
-                   descendants)
-from xsession import (SETTINGS, Picture, Session, check, click, expected_board,  # noqa: E402
+from atspi import BusEvents, Player, board_mismatches, controls, descendants
+from xsession import (SETTINGS, Picture, Session, check, check_wait, click, expected_board,
                       run, run_checks, start_openbox, wait_for, wait_for_shot, window_named, window_sized,
                       windows_named)
 
@@ -196,21 +190,23 @@ def keyboard_round(session, player, pictures):
           "the board and opens the completion dialog")
     check(wait_for("the dialog in the focus", lambda: active_window() == completion),
           "the completion dialog has the focus")
-    wait_for_shot("the present button's focus frame",
-                  lambda: session.shot(completion, "keyboard-completion"), focus_frame(PRESENT))
-    check(True, "the present button shows its focus frame")
+    check_wait("the present button shows its focus frame",
+               lambda: wait_for_shot("the present button's focus frame",
+                                     lambda: session.shot(completion, "keyboard-completion"),
+                                     focus_frame(PRESENT)))
 
     # Space on the present button, which has the focus.
     keys("space")
-    celebration = wait_for("the celebration window", lambda: window_sized(800, 620))
-    check(True, "Space presses the present button: the celebration window opens")
+    celebration = check_wait(
+        "Space presses the present button: the celebration window opens",
+        lambda: wait_for("the celebration window", lambda: window_sized(800, 620)))
     check(wait_for("the celebration in the focus", lambda: active_window() == celebration),
           "the celebration window has the focus")
     session.shot(celebration, "keyboard-celebration")
     keys("Return")
-    wait_for("the celebration window to close", lambda: celebration not in windows_named(
-        "Sorimba"))
-    check(True, "Enter presses the celebration's close button")
+    check_wait("Enter presses the celebration's close button",
+               lambda: wait_for("the celebration window to close",
+                                lambda: celebration not in windows_named("Sorimba")))
 
     # Back in the dialog: Tab to the return button, Enter.
     check(wait_for("the dialog in the focus again", lambda: active_window() == completion),
@@ -220,14 +216,15 @@ def keyboard_round(session, player, pictures):
          "戻る" in [n.name for n in controls(w, "push button")]), None))
     check(bus is not None, "the return button shows")
     keys("Tab")
-    wait_for_shot("the return button's focus frame",
-                  lambda: session.shot(completion, "keyboard-completion-return"),
-                  focus_frame(RETURN))
-    check(True, "Tab moves the focus frame to the return button")
+    check_wait("Tab moves the focus frame to the return button",
+               lambda: wait_for_shot("the return button's focus frame",
+                                     lambda: session.shot(completion,
+                                                          "keyboard-completion-return"),
+                                     focus_frame(RETURN)))
     keys("Return")
-    wait_for("the completion dialog to close", lambda: completion not in windows_named(
-        "Sorimba"))
-    check(True, "Tab and Enter press the return button: the dialog closes")
+    check_wait("Tab and Enter press the return button: the dialog closes",
+               lambda: wait_for("the completion dialog to close",
+                                lambda: completion not in windows_named("Sorimba")))
     check(wait_for("the main window in the focus at the end", lambda: active_window() == main),
           "the main window has the focus again")
     check(player.result() == "0" and window_sized(315, 100) is None,

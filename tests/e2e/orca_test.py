@@ -28,15 +28,13 @@ import tempfile
 import pyatspi
 from gi.repository import Gio, GLib
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-SUPPORT = os.path.abspath(os.path.join(HERE, "..", "support"))
-sys.path.insert(0, SUPPORT)
+import xsession
+from atspi import Player, board_table
+from xsession import (SETTINGS, Session, check, check_wait, click, run, run_checks,
+                      start_openbox, stop_program, wait_for, window_named, windows_named)
 
-from atspi import Player, board_table  # noqa: E402
-from xsession import (SETTINGS, Session, check, click, run, run_checks,  # noqa: E402
-                      start_openbox, wait_for, window_named, windows_named)
+# The folder of the shared helpers, where Orca finds the silent speech server too.
+SUPPORT = os.path.dirname(os.path.abspath(xsession.__file__))
 
 # Qt's bridge hands every key to the accessibility registry and waits 100 ms for the screen
 # reader to let it pass; a busy Orca answers late, the bridge says so on stderr and delivers that
@@ -132,13 +130,7 @@ class Orca:
         self.since = 0
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_program(self.process, timeout=10)
         self.output.close()
 
     def started(self):
@@ -214,24 +206,24 @@ def play(args):
 def listen(orca, player):
     main = player.main
     wait_for("the main window in the focus", lambda: active_window() == main)
-    orca.hears("the start-up", "Sorimba.", "計算結果 read only text.", "0.")
-    check(True, "at start-up Orca says the window, the result box's label and \"0\"")
+    check_wait("at start-up Orca says the window, the result box's label and \"0\"",
+               lambda: orca.hears("the start-up", "Sorimba.", "計算結果 read only text.", "0."))
 
     # Typed digits aim at a cell: Orca reads the board's row with the aimed cell.
     orca.mark()
     keys("3", "7")
-    heard = orca.hears("the aimed 37", "37.")
-    check(True, "typing 3 7 makes Orca speak the aimed cell 37 (%s)" % heard)
+    check_wait("typing 3 7 makes Orca speak the aimed cell 37",
+               lambda: orca.hears("the aimed 37", "37."), detail=str)
     orca.mark()
     keys("Escape")
-    orca.hears("the result box again", "計算結果 read only text.", "0.")
-    check(True, "Escape takes the aim away and Orca is back on the result box")
+    check_wait("Escape takes the aim away and Orca is back on the result box",
+               lambda: orca.hears("the result box again", "計算結果 read only text.", "0."))
 
     # 7, 100 and 50, each taken by Enter: the new result is heard without moving anywhere.
     orca.mark()
     keys("7", "Return", "1", "0", "0", "Return", "5", "0", "Return")
-    heard = orca.hears("the result 57", "計算結果 read only text.", "57.")
-    check(True, "after 7, 100 and 50 are taken Orca speaks the result 57 (%s)" % heard)
+    check_wait("after 7, 100 and 50 are taken Orca speaks the result 57",
+               lambda: orca.hears("the result 57", "計算結果 read only text.", "57."), detail=str)
     keys("Escape", "shift+Tab")
     heard = orca.hears("the Version button", "Version push button.")
     check(heard.count("57.") == 1, "the result 57 is spoken once (%s)" % heard)
@@ -264,12 +256,12 @@ def listen(orca, player):
     orca.hears("the zoom button", "拡大 push button.")
     orca.mark()
     keys("space")
-    heard = orca.hears("the caption 縮小", "縮小 push button.")
-    check(True, "Space on 拡大: Orca speaks the new caption 縮小 (%s)" % heard)
+    check_wait("Space on 拡大: Orca speaks the new caption 縮小",
+               lambda: orca.hears("the caption 縮小", "縮小 push button."), detail=str)
     orca.mark()
     keys("space")
-    heard = orca.hears("the caption 拡大 again", "拡大 push button.")
-    check(True, "Space on 縮小: Orca speaks 拡大 again (%s)" % heard)
+    check_wait("Space on 縮小: Orca speaks 拡大 again",
+               lambda: orca.hears("the caption 拡大 again", "拡大 push button."), detail=str)
 
     # A restart by keyboard; the result box then reads 0.
     keys("shift+Tab")
@@ -277,8 +269,9 @@ def listen(orca, player):
     keys("space")
     orca.mark()
     keys("shift+Tab")
-    heard = orca.hears("the result box after the restart", "計算結果 read only text.", "0.")
-    check(True, "after 再スタート by Space the result box is heard as 0 (%s)" % heard)
+    check_wait("after 再スタート by Space the result box is heard as 0",
+               lambda: orca.hears("the result box after the restart",
+                                  "計算結果 read only text.", "0."), detail=str)
 
     locale = application_locale(player.process.pid)
     check(locale == "ja_JP", "the program tells the bus its interface is Japanese (%s)" % locale)
@@ -292,16 +285,16 @@ def listen(orca, player):
     orca.hears("the random check box", "ランダム check box checked.")
     orca.mark()
     keys("Down", "Down")
-    heard = orca.hears("the item 20", "問題表示数.", "20.", "10 個中 2 番目.")
-    check(True, "a radio item is heard with its group 問題表示数 and its place, "
-          "10 個中 2 番目 (%s)" % heard)
+    check_wait("a radio item is heard with its group 問題表示数 and its place, 10 個中 2 番目",
+               lambda: orca.hears("the item 20", "問題表示数.", "20.", "10 個中 2 番目."),
+               detail=str)
     keys("Tab")
     orca.hears("the language switch", "日本語->English check box not checked.")
     orca.mark()
     keys("space")
-    heard = orca.hears("the switch's new caption", "English check box checked.")
-    check(True, "Space on the language switch: Orca speaks its new caption English (%s)"
-          % heard)
+    check_wait("Space on the language switch: Orca speaks its new caption English",
+               lambda: orca.hears("the switch's new caption", "English check box checked."),
+               detail=str)
     orca.mark()
     keys("shift+Tab")
     heard = orca.hears("the item 20 in English", "20.", "2 of 10.")

@@ -17,12 +17,8 @@ import sys
 
 import pyatspi
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from atspi import Player, controls, top_window  # noqa: E402
-from xsession import (SCREEN, Picture, Session, cell_point, changed_from, check,  # noqa: E402
+from atspi import Player, controls, top_window
+from xsession import (SCREEN, Picture, Session, cell_point, changed_from, check, check_wait,
                       click, run_checks, geometry, run, wait_for, window_named, window_names,
                       windows_named)
 
@@ -106,8 +102,8 @@ def play(args):
         # Without a window manager nobody hands a new window the focus; do what one would.
         run("xdotool", "windowfocus", "--sync", about)
         run("xdotool", "key", "Return")
-        wait_for("the about box to close", lambda: not windows_named(title))
-        check(True, "Enter closes the about box")
+        check_wait("Enter closes the about box",
+                   lambda: wait_for("the about box to close", lambda: not windows_named(title)))
 
         # Back to normal size: only the horizontal scroll bar.
         click(main, 184 + 25, 12)

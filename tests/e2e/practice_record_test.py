@@ -9,7 +9,8 @@
 Chooses 20 in the settings dialog, restarts and clears the board (the completion dialog's first
 opening writes its line), leaves the dialog through the celebration, restarts, takes two numbers,
 restarts again and closes: the record holds exactly those two boards. The game never loads the
-charts. `sorimba --record` opens the viewer on that record, `--record --text` prints it, and a
+charts. `sorimba --record` opens the viewer on that record, `--record --text` prints it; both
+say why when a pipe, a folder or a loop of symbolic links stands in the file's place; and a
 game started with `--no-record` leaves no file. Every program runs with a home, a state folder
 and a configuration folder of this test's own.
 """
@@ -22,11 +23,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(HERE, "..", "support")]
-
-from xsession import (Session, cell_point, check, click, move, run_checks,  # noqa: E402
+from xsession import (Session, cell_point, check, click, move, run_checks,
                       start_program, stop_program, wait_for, window_named, window_sized,
                       windows_named)
 
@@ -158,6 +155,44 @@ def open_viewer(session, program):
         stop_program(viewer)
 
 
+def unreadable_records(session, program):
+    """A pipe, a folder or a loop of symbolic links in the record's place: the viewer and the
+    text say why they show no board, and wait on nothing."""
+    saved = os.environ["XDG_STATE_HOME"]
+    os.environ["XDG_STATE_HOME"] = tempfile.mkdtemp(prefix="sorimba-state-")
+    path = record_path()
+    os.makedirs(os.path.dirname(path))
+    places = [("a pipe", os.mkfifo, os.remove, "it is not an ordinary file"),
+              ("a folder", os.mkdir, os.rmdir, "a folder stands where the file should be"),
+              ("a loop of symbolic links", lambda p: os.symlink(p, p), os.remove,
+               "the file cannot be opened for reading (Too many levels of symbolic links)")]
+    try:
+        for what, make, remove, reason in places:
+            make(path)
+            try:
+                summary = subprocess.run([program, "--record", "--text"], capture_output=True,
+                                         text=True, timeout=30)
+                check(summary.returncode == 1
+                      and ("The practice record could not be read: %s.\n" % reason)
+                      in summary.stdout and "No board" not in summary.stdout,
+                      "--record --text with %s in the record's place says why (%d):\n%s"
+                      % (what, summary.returncode, summary.stdout))
+            except subprocess.TimeoutExpired:
+                check(False, "--record --text with %s in the record's place returns" % what)
+            if what == "a pipe":
+                viewer = start_program([program, "--record"])
+                try:
+                    window = wait_for("the practice record window over a pipe",
+                                      lambda: window_named(VIEWER, viewer.pid))
+                    session.shot(window, "practice-record-unreadable")
+                finally:
+                    stop_program(viewer)
+            remove(path)
+    finally:
+        shutil.rmtree(os.environ["XDG_STATE_HOME"])
+        os.environ["XDG_STATE_HOME"] = saved
+
+
 def no_record(program):
     os.environ["XDG_STATE_HOME"] = tempfile.mkdtemp(prefix="sorimba-state-")
     game = start_program([program, "--no-record"])
@@ -182,6 +217,7 @@ def practise(args):
             play_two_boards(args.program)
             check_record()
             open_viewer(session, args.program)
+            unreadable_records(session, args.program)
             no_record(args.program)
     finally:
         shutil.rmtree(home, ignore_errors=True)

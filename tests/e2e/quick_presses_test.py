@@ -19,11 +19,7 @@ import sys
 import tempfile
 import time
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from xsession import (SETTINGS, Session, check, click, run, run_checks,  # noqa: E402
+from xsession import (SETTINGS, Session, check, click, run, run_checks,
                       start_program, stop_program, wait_for, window_named, windows_named)
 
 TRIES = 10

@@ -16,35 +16,21 @@ stay those of the layout.
 import os
 import sys
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from xsession import (SCREEN, SETTINGS, Session, cell_point, check,  # noqa: E402
-                      clearing_order, geometry, run, run_checks, start_program, stop_program,
+from xsession import (SCREEN, Session, change_settings, check, check_wait, clear_board,
+                      device, geometry, new_window, run, run_checks, start_program, stop_program,
                       wait_for, window_named, windows_named)
 
 SCALE = 1.5
 
 
-def device(x, y):
-    """The device pixel in the middle of a program pixel."""
-    return int(x * SCALE + SCALE / 2), int(y * SCALE + SCALE / 2)
-
-
 def click(window, x, y):
-    run("xdotool", "mousemove", "--sync", "--window", window, *map(str, device(x, y)),
+    run("xdotool", "mousemove", "--sync", "--window", window, *map(str, device(x, y, SCALE)),
         "click", "1")
 
 
 def on_screen(box):
     x, y, w, h = box
     return x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1]
-
-
-def new_window(known):
-    found = [w for w in windows_named("Sorimba") if w not in known]
-    return found[0] if len(found) == 1 else None
 
 
 def play(args):
@@ -61,22 +47,13 @@ def play(args):
                   "the main window fits and stands at its layout position %s" % (box,))
 
             # Random mode off, so that a restart leaves all 100 numbers; then clear the board.
-            click(main, 10, 40)
-            settings = wait_for("the settings dialog", lambda: window_named(SETTINGS))
-            box = geometry(settings)
-            check(abs(box[0] - 192 * SCALE) <= 1 and abs(box[1] - 107 * SCALE) <= 1,
-                  "the settings dialog fits and stands at its layout position %s" % (box,))
-            click(settings, 10, 68)
-            click(settings, 25, 108)
-            wait_for("the settings dialog to close", lambda: not windows_named(SETTINGS))
+            def placed(settings):
+                box = geometry(settings)
+                check(abs(box[0] - 192 * SCALE) <= 1 and abs(box[1] - 107 * SCALE) <= 1,
+                      "the settings dialog fits and stands at its layout position %s" % (box,))
+            change_settings(main, (10, 68), scale=SCALE, opened=placed)
             click(main, 248 + 28, 12)
-            commands = []
-            for number in clearing_order(range(1, 101)):
-                x, y = device(*cell_point(number - 1))
-                commands += ["mousemove", "--window", main, str(x), str(y), "click", "1"]
-            run("xdotool", *commands)
-            click(main, 150, 150)
-            completion = wait_for("the completion dialog", lambda: new_window({main}))
+            completion = clear_board(main, scale=SCALE)
 
             click(completion, 88 + 60, 72 + 12)
             celebration = wait_for("the celebration window",
@@ -91,9 +68,9 @@ def play(args):
             # moving the pointer there on the screen.
             x, y = box[0] + box[2] // 2, box[1] + int(610 * SCALE)
             run("xdotool", "mousemove", "--sync", str(x), str(y))
-            wait_for("the celebration window to close",
-                     lambda: celebration not in windows_named("Sorimba"))
-            check(True, "moving into the strip below the stage at (%d, %d) closes it" % (x, y))
+            check_wait("moving into the strip below the stage at (%d, %d) closes it" % (x, y),
+                       lambda: wait_for("the celebration window to close",
+                                        lambda: celebration not in windows_named("Sorimba")))
             click(completion, 250 + 25, 10)
             wait_for("the completion dialog to close",
                      lambda: completion not in windows_named("Sorimba"))

@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+from xsession import Failure, check, checked
+
 NO_DISPLAY = "no display could be opened"
 TOOLKIT_LINES = ("qt.qpa", "platform plugin", "Reinstalling", "wl_display", "could not connect")
 GOTHIC = ("IPAPGothic", "fonts-ipafont-gothic")
@@ -30,11 +32,6 @@ MINCHO = ("IPAMincho", "fonts-ipafont-mincho")
 # character map it has when it is generated.
 LOCALES = (("C", "ANSI_X3.4-1968"), ("ja_JP.UTF-8", "UTF-8"), ("ja_JP.SJIS", "SHIFT_JIS"),
            ("tr_TR.UTF-8", "UTF-8"))
-
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xsession import Failure, check, checked  # noqa: E402
 
 
 def free_display():

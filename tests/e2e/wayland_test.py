@@ -25,16 +25,11 @@ import sys
 import tempfile
 import time
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import pyatspi
 
-import pyatspi  # noqa: E402
-
-from atspi import controls, descendants, find_app, text_of, top_window  # noqa: E402
-from weston import DECORATION, Weston  # noqa: E402
-from xsession import (SURFACE, Failure, Picture, Session, cell_point, check,  # noqa: E402
+from atspi import controls, descendants, find_app, text_of, top_window
+from weston import DECORATION, Weston
+from xsession import (SURFACE, Failure, Picture, Session, cell_point, check, check_wait,
                       expected_board, run_checks, stop_program, wait_for, wait_for_shot,
                       window_named)
 
@@ -98,6 +93,9 @@ def uneven_blocks(big, small):
 def pixels(args, pictures):
     """The board at output scales 1 and 2 on the headless back end."""
     expected = expected_board(pictures, 1, {0})
+    shown = {1: "at output scale 1 the board is the board picture, pixel for pixel",
+             2: "at output scale 2 every board pixel is a uniform 2 x 2 block of its scale-1 "
+                "colour: drawn natively, not blurred"}
     boards = {}
     for scale in (1, 2):
         with Weston("headless", scale=scale) as weston:
@@ -113,16 +111,14 @@ def pixels(args, pictures):
                     else:
                         wrong = uneven_blocks(area, boards[1])
                     return "%d pixels differ, first %s" % (len(wrong), wrong[:3]) if wrong else None
-                shot = wait_for_shot("the board at output scale %d" % scale,
-                                     lambda: weston.screenshot(path), fault)
+                shot = check_wait(shown[scale],
+                                  lambda: wait_for_shot("the board at output scale %d" % scale,
+                                                        lambda: weston.screenshot(path), fault))
                 boards[scale] = board_area(shot, view, scale)
                 check(game.alive() and "Protocol error" not in game.stderr(),
                       "at output scale %d the program runs without a protocol error" % scale)
             finally:
                 game.close()
-    check(True, "at output scale 1 the board is the board picture, pixel for pixel")
-    check(True, "at output scale 2 every board pixel is a uniform 2 x 2 block of its scale-1 "
-          "colour: drawn natively, not blurred")
 
 
 def result(app):
@@ -180,9 +176,9 @@ def play(args, pictures):
             def fault(shot):
                 wrong = differences(board_area(shot, weston.view(MAIN), 1), expected)
                 return "%d pixels differ, first %s" % (len(wrong), wrong[:3]) if wrong else None
-            wait_for_shot("the marks", lambda: weston.screenshot(path), fault)
-            check(True, "the marks on 7, 100 and 50 are stamped: the release far outside the "
-                  "window reached it")
+            check_wait("the marks on 7, 100 and 50 are stamped: the release far outside the "
+                       "window reached it",
+                       lambda: wait_for_shot("the marks", lambda: weston.screenshot(path), fault))
 
             # The settings dialog stays above the main window it blocks.
             game.click(10, 40)

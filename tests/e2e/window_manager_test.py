@@ -23,14 +23,9 @@ import os
 import re
 import sys
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from xsession import (SCREEN, SETTINGS, Session, cell_point, check,  # noqa: E402
-                      clear_board, clearing_order, click, geometry, move, run, run_checks,
-                      start_openbox, start_program, stop_program, wait_for, window_named,
-                      windows_named)
+from xsession import (SCREEN, Session, change_settings, check, check_wait, clear_board, click,
+                      device, geometry, move, new_window, run, run_checks, start_openbox,
+                      start_program, stop_program, wait_for, window_named, windows_named)
 
 ABOUT = "バージョン情報"
 SMALL_SCREEN = (1280, 720)
@@ -117,16 +112,14 @@ def play(args):
                   "the main window's frame stands at (223, 112)")
 
             # The settings dialog, from the window's background left of the result box.
-            click(main, 10, 40)
-            settings = wait_for("the settings dialog", lambda: window_named(SETTINGS))
-            check_dialog("settings dialog", settings, main, (192, 107), sizeable=True)
-            session.shot_when(settings, "openbox-settings")
-            run("import", "-window", "root", os.path.join(args.out, "openbox-settings-desktop.png"))
+            def looked_at(settings):
+                check_dialog("settings dialog", settings, main, (192, 107), sizeable=True)
+                session.shot_when(settings, "openbox-settings")
+                run("import", "-window", "root",
+                    os.path.join(args.out, "openbox-settings-desktop.png"))
             # Random mode off: the next restart leaves all 100 numbers, a board that can be
             # cleared (the one at start-up, without the 1, cannot).
-            click(settings, 10, 68)
-            click(settings, 25, 108)
-            wait_for("the settings dialog to close", lambda: not windows_named(SETTINGS))
+            change_settings(main, (10, 68), opened=looked_at)
 
             # The about box, from the version button of the magnified window.
             click(main, 184 + 25, 12)
@@ -182,11 +175,8 @@ def play(args):
 def celebrate_on_a_small_screen(args, scale):
     """The celebration on the 1280 x 720 screen at a scale factor: left as it is where it fits,
     else shrunk whole; either way its frame on the screen, and closed by its strip."""
-    def device(x, y):
-        return [str(int(x * scale + scale / 2)), str(int(y * scale + scale / 2))]
-
     def press(window, x, y):
-        run("xdotool", "mousemove", "--sync", "--window", window, *device(x, y), "click", "1")
+        click(window, *device(x, y, scale))
 
     name = "small-screen-at-%g" % scale
     with Session(screen=SMALL_SCREEN, out_dir=args.out) as session:
@@ -198,24 +188,12 @@ def celebrate_on_a_small_screen(args, scale):
         try:
             main = wait_for("the main window", lambda: window_named("Sorimba"))
             # Random mode off and a restart: all 100 numbers, a board that can be cleared.
-            press(main, 10, 40)
-            settings = wait_for("the settings dialog", lambda: window_named(SETTINGS))
-            press(settings, 10, 68)
-            press(settings, 25, 108)
-            wait_for("the settings dialog to close", lambda: not windows_named(SETTINGS))
+            change_settings(main, (10, 68), scale=scale)
             press(main, 248 + 28, 12)
-            commands = []
-            for number in clearing_order(range(1, 101)):
-                commands += ["mousemove", "--window", main, *device(*cell_point(number - 1)),
-                             "click", "1"]
-            run("xdotool", *commands)
-            run("xdotool", "mousemove", "--sync", "--window", main, *device(150, 150))
-            run("xdotool", "mousemove", "--sync", "--window", main, *device(151, 151))
-            completion = wait_for("the completion dialog", lambda: next(
-                (w for w in windows_named("Sorimba") if w != main), None))
+            completion = clear_board(main, scale=scale)
             press(completion, 88 + 60, 72 + 12)
-            celebration = wait_for("the celebration window", lambda: next(
-                (w for w in windows_named("Sorimba") if w not in (main, completion)), None))
+            celebration = wait_for("the celebration window",
+                                   lambda: new_window({main, completion}))
 
             left, top, width, height = frame(celebration)
             x, y, w, h = geometry(celebration)
@@ -244,9 +222,9 @@ def celebrate_on_a_small_screen(args, scale):
                                           ", ".join("%06x" % c for c in sorted(colours)[:4])))
             run("xdotool", "mousemove", "--sync", "--window", celebration,
                 str(w // 2), str(h * 610 // 620))
-            wait_for("the celebration window to close",
-                     lambda: celebration not in windows_named("Sorimba"))
-            check(True, "moving the pointer into the strip closes it")
+            check_wait("moving the pointer into the strip closes it",
+                       lambda: wait_for("the celebration window to close",
+                                        lambda: celebration not in windows_named("Sorimba")))
             press(completion, 250 + 25, 10)
             wait_for("the completion dialog to close",
                      lambda: completion not in windows_named("Sorimba"))

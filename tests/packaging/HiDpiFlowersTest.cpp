@@ -14,7 +14,7 @@
 // At a device pixel ratio of 2 the celebration window's stage, photo and flowers, as the toolkit
 // paints them for the screen, must be every stage pixel as a sharp 2 x 2 block.
 TEST(CelebrationAtDevicePixelRatio2, EveryStagePixelIsAUniformBlock) {
-    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2, as CTest does";
     TForm4 window;
     // Shown first, as every window the player sees is: one never shown draws nothing.
     window.show();
@@ -46,13 +46,4 @@ TEST(CelebrationAtDevicePixelRatio2, EveryStagePixelIsAUniformBlock) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(colours.size(), 64u) << "the photo and the flowers are on the stage";
-}
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    // Before the application exists: a screen of device pixel ratio 2, and no display needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -20,7 +20,7 @@ manual describes. When that happens, this script shows instead that the fortific
 force: every source of the program was compiled optimised with _FORTIFY_SOURCE=2, and the same
 command line turns a checkable copy into its fortified version.
 
-usage: hardening_check.py BINARY BUILD_DIR
+usage: PYTHONPATH=tests/support hardening_check.py BINARY BUILD_DIR
 """
 
 import json
@@ -31,11 +31,7 @@ import subprocess
 import sys
 import tempfile
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from xsession import Failure, check, checked  # noqa: E402
+from xsession import Failure, check, checked
 
 PROGRAM_SOURCES = ("model/", "drawing/", "record/", "toolkit/", "access/", "windows/",
                    "viewer/", "resources/")

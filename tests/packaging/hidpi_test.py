@@ -15,11 +15,7 @@ zoomed board are drawn nearest-neighbour, never blurred, and a click lands on th
 import os
 import sys
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from xsession import (SURFACE, Failure, Picture, Session, cell_point, check,  # noqa: E402
+from xsession import (SURFACE, Failure, Picture, Session, cell_point, check,
                       click, expected_board, geometry, run_checks, start_program, stop_program,
                       wait_for, wait_for_shot, window_named)
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,9 @@ TEST(PlayedText, IsHoursMinutesAndSeconds) {
         EXPECT_EQ(FormatPlayed(seconds), text);
         EXPECT_EQ(ParsePlayed(text), seconds);
     }
-    for (const char* text : {"", "3:07", "0:60:00", "0:03:7", "-1:00:00", "a:00:00"}) {
+    // The last: hours that overflow a count of seconds, round to a plausible 0:59:43.
+    for (const char* text :
+         {"", "3:07", "0:60:00", "0:03:7", "-1:00:00", "a:00:00", "5124095576030431:59:59"}) {
         EXPECT_FALSE(ParsePlayed(text)) << text;
     }
 }
@@ -135,8 +139,7 @@ TEST(ReadingARecord, ReadsLinesWithoutAPlayerBesideLinesWithOne) {
 }
 
 TEST(HeaderLines, AreKnownWhateverTheirQuotingAndLineEnds) {
-    EXPECT_TRUE(IsHeaderLine("began,ended"));
-    EXPECT_TRUE(IsHeaderLine("\"began\",ended\r"));
+    EXPECT_TRUE(IsHeaderLine("\"began\",ended,played,numbers_at_start,random,taken,result\r"));
     EXPECT_FALSE(IsHeaderLine(FormatBoardLine(ClearedTwenty())));
     EXPECT_FALSE(IsHeaderLine("a note: began,ended"));
     EXPECT_TRUE(SameHeader(RecordHeader(), "\"began\",ended,played,numbers_at_start,random,taken,"
@@ -250,14 +253,6 @@ TEST(ReadingARecord, SkipsEveryLineUnderAHeaderThatLacksAColumn) {
     EXPECT_EQ(read.Skipped, 1);
 }
 
-TEST(ReadingARecord, FindsNothingInNothing) {
-    for (const std::string& text : {std::string(), RecordHeader(), std::string("\n\r\n")}) {
-        const TRecordRead read = ReadRecord(text);
-        EXPECT_TRUE(read.Boards.empty());
-        EXPECT_EQ(read.Skipped, 0);
-    }
-}
-
 // One board beginning at `began` (Tokyo time), played for `seconds`.
 TBoardLine BoardAt(const char* began, int64_t seconds, bool cleared, int64_t endedLater = 0) {
     TBoardLine board = ClearedTwenty();
@@ -267,6 +262,108 @@ TBoardLine BoardAt(const char* began, int64_t seconds, bool cleared, int64_t end
     board.Cleared = cleared;
     board.Result = cleared ? 0 : 3;
     return board;
+}
+
+// A header as written, with some of its names damaged, above the lines written for it.
+struct DamagedHeaderCase {
+    std::string name;
+    // The columns as the writer put them; names this version does not know get a value "x".
+    std::vector<std::string> columns;
+    std::vector<std::pair<size_t, std::string>> damage;  // where, and what stands there instead
+};
+
+std::ostream& operator<<(std::ostream& out, const DamagedHeaderCase& c) { return out << c.name; }
+
+std::vector<std::string> WrittenColumns() {
+    return {RecordColumns().begin(), RecordColumns().end()};
+}
+
+// A newer version's header: a column of its own among the known ones, and one at the end.
+std::vector<std::string> NewerColumns() {
+    std::vector<std::string> columns = WrittenColumns();
+    columns.insert(columns.begin() + 3, "mood");
+    columns.push_back("level");
+    return columns;
+}
+
+class DamagedHeader : public testing::TestWithParam<DamagedHeaderCase> {};
+
+TEST_P(DamagedHeader, CostsNoBoard) {
+    const DamagedHeaderCase& c = GetParam();
+    std::vector<std::string> header = c.columns;
+    for (const auto& [at, name] : c.damage) header[at] = name;
+    std::string text;
+    for (const std::string& name : header) text += (text.empty() ? "" : ",") + name;
+    text += "\r\n";
+    const std::vector<TBoardLine> boards = {ClearedTwenty(),
+                                            BoardAt("2026-03-14T07:00:00+09:00", 30, false)};
+    for (const TBoardLine& board : boards) {
+        std::string line = FormatBoardLine(board);
+        std::vector<std::string> values;
+        for (size_t at = 0, end; (end = line.find_first_of(",\r", at)) != std::string::npos;
+             at = end + 1) {
+            values.push_back(line.substr(at, end - at));
+        }
+        line.clear();
+        for (const std::string& name : c.columns) {
+            const auto known = std::find(RecordColumns().begin(), RecordColumns().end(), name);
+            line += line.empty() ? "" : ",";
+            line += known == RecordColumns().end() ? "x" : values[known - RecordColumns().begin()];
+        }
+        text += line + "\r\n";
+    }
+
+    const TRecordRead read = ReadRecord(text);
+
+    EXPECT_EQ(read.Boards, boards) << text;
+    EXPECT_EQ(read.Skipped, 0) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, DamagedHeader,
+    testing::Values(
+        DamagedHeaderCase{
+            "LastNameOneByteWrong", WrittenColumns(), {{11, "taken_by_screen_readeR"}}},
+        DamagedHeaderCase{"FirstNameOneByteWrong", WrittenColumns(), {{0, "begaN"}}},
+        DamagedHeaderCase{"TwoNamesSideBySideLost", WrittenColumns(), {{5, "?"}, {6, ""}}},
+        // Beside the newer version's own column: the order alone cannot tell them apart.
+        DamagedHeaderCase{
+            "OneByteWrongBesideANewerColumn", NewerColumns(), {{4, "numbers_at_tart"}}},
+        DamagedHeaderCase{"NameLostInANewerHeader", NewerColumns(), {{9, "cl?ar?d"}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ReadingARecord, SkipsValuesThatCannotBeTrue) {
+    const std::string good = FormatBoardLine(ClearedTwenty());
+    // The clock put back during a board: it ends before it began, played for no time.
+    const TBoardLine putBack = BoardAt("2026-03-14T07:00:00+09:00", 0, false, -600);
+    // Left open over a night: the game counts the whole time.
+    const TBoardLine overnight = BoardAt("2026-03-13T19:00:00+09:00", 14 * 3600, false);
+    const std::string text =
+        RecordHeader() + good +
+        // Played for more hours than a count of seconds can add twice.
+        "2026-03-14T15:09:26+09:00,2026-03-14T15:12:33+09:00,2562047788015214:00:00,20,no,20,0,"
+        "yes,yes,18,0,2\r\n"
+        // A second longer than from its beginning to its end.
+        "2026-03-14T15:09:26+09:00,2026-03-14T15:12:33+09:00,0:03:08,20,no,20,0,yes,yes,18,0,2\r\n"
+        // Ended before it began, yet played.
+        "2026-03-14T15:12:33+09:00,2026-03-14T15:09:26+09:00,0:03:07,20,no,20,0,yes,yes,18,0,2\r\n"
+        // Counts by path that add up to the numbers taken only by overflowing.
+        "2026-03-14T15:09:26+09:00,2026-03-14T15:12:33+09:00,0:03:07,20,no,2,17,no,yes,"
+        "2147483647,2147483647,4\r\n" +
+        FormatBoardLine(putBack) + FormatBoardLine(overnight);
+
+    const TRecordRead read = ReadRecord(text);
+
+    EXPECT_EQ(read.Boards, (std::vector<TBoardLine>{ClearedTwenty(), putBack, overnight}));
+    EXPECT_EQ(read.Skipped, 4);
+}
+
+TEST(ReadingARecord, FindsNothingInNothing) {
+    for (const std::string& text : {std::string(), RecordHeader(), std::string("\n\r\n")}) {
+        const TRecordRead read = ReadRecord(text);
+        EXPECT_TRUE(read.Boards.empty());
+        EXPECT_EQ(read.Skipped, 0);
+    }
 }
 
 TEST(SummaryOfDays, CountsTheBoardsOfEachOfTheLastDaysByTheDayTheyBegan) {
@@ -288,6 +385,13 @@ TEST(SummaryOfDays, CountsTheBoardsOfEachOfTheLastDaysByTheDayTheyBegan) {
     int boardsCounted = 0;
     for (const TDayTotals& day : days) boardsCounted += day.Boards;
     EXPECT_EQ(boardsCounted, 4);
+}
+
+TEST(SummaryOfDays, HoldsATotalTooLargeAtTheLargest) {
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    const std::vector<TBoardLine> boards(2,
+                                         BoardAt("2026-03-14T07:00:00+09:00", most / 2 + 1, true));
+    EXPECT_EQ(LastDays(boards, {2026, 3, 14}).back().PlayedSeconds, most);
 }
 
 TEST(SummaryOfDays, CrossesMonthsAndLeapDays) {

@@ -6,12 +6,14 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RecordFile.h"
@@ -290,6 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
                       return path;
                   },
+                  [] {}, "held its lock for more than 0.3 s"},
+        // A script appending under flock(1), which opens the file for reading only.
+        FaultCase{"FlockHeldByAScript",
+                  [](const fs::path& folder) {
+                      const fs::path path = RecordIn(folder);
+                      // Left open likewise.
+                      const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                      EXPECT_EQ(flock(fd, LOCK_EX), 0);
+                      return path;
+                  },
                   [] {}, "held its lock for more than 0.3 s"}),
     [](const auto& info) { return info.param.name; });
 
@@ -357,6 +370,150 @@ TEST(RecordFileFault, GivesUpOnAHeldLockAfterTwoSeconds) {
     EXPECT_EQ(ReadFile(path), OldRecord() + FormatBoardLine(Board(4)));
     EXPECT_EQ(reports.size(), 1u);
 }
+
+// A script appending as the README shows, `flock practice.csv -c 'printf ... >> practice.csv'`,
+// in a process of its own: the game waits for its lock, then writes after the script's line.
+TEST(RecordFile, WaitsForAScriptsFlockAndWritesAfterIt) {
+    TempFolder temp;
+    const fs::path path = RecordIn(temp.Path());
+    int go[2];
+    int locked[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(locked), 0);
+    const pid_t script = fork();
+    if (script == 0) {
+        const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+        char byte = 'l';
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(locked[1], &byte, 1) != 1 ||
+            read(go[0], &byte, 1) != 1) {
+            _exit(1);
+        }
+        const std::string line = FormatBoardLine(Board(9));
+        _exit(write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 2);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+
+    std::vector<std::string> reports;
+    TRecordFile file(
+        path.string(), [&](const std::string& r) { reports.push_back(r); },
+        std::chrono::seconds(60));
+    std::atomic<bool> written{false};
+    std::thread game([&] {
+        file.Append(Board(3));
+        written = true;
+    });
+    // The game takes its fcntl lock first and waits under it for the script's flock lock.
+    const int probe = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto gameWaiting = [&] {
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        return fcntl(probe, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_WRLCK;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!written && !gameWaiting() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(written) << "the game wrote under the script's lock";
+    EXPECT_TRUE(gameWaiting());
+    EXPECT_EQ(ReadFile(path), OldRecord());
+
+    EXPECT_EQ(write(go[1], "g", 1), 1);
+    int status = 0;
+    waitpid(script, &status, 0);
+    game.join();
+    close(probe);
+    for (int fd : {go[0], go[1], locked[0], locked[1]}) close(fd);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(path), OldRecord() + FormatBoardLine(Board(9)) + FormatBoardLine(Board(3)));
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+struct ReadCase {
+    std::string name;
+    // Prepares the folder; returns the record's path in it.
+    std::function<fs::path(const fs::path& folder)> prepare;
+    // Run in the child before it reads.
+    std::function<void()> inChild;
+    bool found;
+    std::string problem;
+    size_t boards;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadCase& c) { return out << c.name; }
+
+class ReadingTheRecordFile : public testing::TestWithParam<ReadCase> {};
+
+// Run apart under an alarm, so that a reader waiting on what stands in the file's place fails
+// the test rather than hanging it.
+TEST_P(ReadingTheRecordFile, TellsNoFileFromAFileItCannotRead) {
+    TempFolder temp;
+    const fs::path path = GetParam().prepare(temp.Path());
+
+    const ChildRun run = RunInChild([&] {
+        GetParam().inChild();
+        alarm(20);
+        const TRecordFileRead read = ReadRecordFile(path.string());
+        std::fprintf(stderr, "%d|%s|%zu", read.Found, read.Problem.c_str(),
+                     read.Record.Boards.size());
+    });
+
+    ASSERT_TRUE(WIFEXITED(run.status)) << "the reader was ended by signal " << WTERMSIG(run.status);
+    EXPECT_EQ(run.standardError, std::to_string(GetParam().found) + "|" + GetParam().problem + "|" +
+                                     std::to_string(GetParam().boards));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReadingTheRecordFile,
+    testing::Values(
+        ReadCase{"OrdinaryFile", RecordIn, [] {}, true, "", 2},
+        ReadCase{"NoFileYet", [](const fs::path& folder) { return folder / "practice.csv"; }, [] {},
+                 false, "", 0},
+        ReadCase{"NoFolderYet",
+                 [](const fs::path& folder) { return folder / "state" / "practice.csv"; }, [] {},
+                 false, "", 0},
+        ReadCase{"Folder",
+                 [](const fs::path& folder) {
+                     fs::create_directory(folder / "practice.csv");
+                     return folder / "practice.csv";
+                 },
+                 [] {}, true, "a folder stands where the file should be", 0},
+        ReadCase{"Pipe",
+                 [](const fs::path& folder) {
+                     EXPECT_EQ(mkfifo((folder / "practice.csv").c_str(), 0600), 0);
+                     return folder / "practice.csv";
+                 },
+                 [] {}, true, "it is not an ordinary file", 0},
+        ReadCase{"EndlessDevice",
+                 [](const fs::path& folder) {
+                     fs::create_symlink("/dev/zero", folder / "practice.csv");
+                     return folder / "practice.csv";
+                 },
+                 [] {}, true, "it is not an ordinary file", 0},
+        ReadCase{"SymbolicLinkLoop",
+                 [](const fs::path& folder) {
+                     fs::create_symlink("practice.csv", folder / "practice.csv");
+                     return folder / "practice.csv";
+                 },
+                 [] {}, true,
+                 "the file cannot be opened for reading (Too many levels of symbolic links)", 0},
+        ReadCase{"FileWhereTheFolderShouldBe",
+                 [](const fs::path& folder) {
+                     WriteFile(folder / "sorimba", "not a folder");
+                     return folder / "sorimba" / "practice.csv";
+                 },
+                 [] {}, true, "the file cannot be opened for reading (Not a directory)", 0},
+        ReadCase{"FileWithoutReadPermission",
+                 [](const fs::path& folder) {
+                     const fs::path path = RecordIn(folder);
+                     fs::permissions(path, fs::perms::owner_write);
+                     return path;
+                 },
+                 WithoutPrivileges, true,
+                 "the file cannot be opened for reading (Permission denied)", 0}),
+    [](const auto& info) { return info.param.name; });
 
 // Two games at once, each keeping a thousand boards in the same file.
 TEST(RecordFile, TwoProgramsAppendingAtOnceKeepEveryLineWhole) {

@@ -17,7 +17,7 @@ import subprocess
 import tempfile
 import time
 
-from xsession import Failure, Picture, run, wait_for
+from xsession import Failure, Picture, run, stop_program, wait_for
 
 # The frame Qt draws around a window itself on Wayland: a title bar of 30 pixels and 3-pixel
 # borders, in the compositor's logical pixels.
@@ -81,13 +81,7 @@ class Weston:
         return os.path.exists(os.path.join(self.runtime, self.socket))
 
     def close(self):
-        if self.server.poll() is None:
-            self.server.terminate()
-            try:
-                self.server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.server.kill()
-                self.server.wait()
+        stop_program(self.server, timeout=10)
 
     def __enter__(self):
         return self

@@ -8,6 +8,13 @@ Shared by the end-to-end tests, the high-density test, the memcheck run and the 
 benchmark: an Xvfb server and a runtime directory per session, the program's windows found by
 name, pointer input through xdotool, screenshots through ImageMagick, pixels read by colour,
 waiting for a condition, and what the play surface shows for a set of marked cells.
+
+The scripts that use these modules find them through PYTHONPATH, which CTest sets for them. By
+hand, from the top of the source tree, name this folder the same way, and keep the imports from
+leaving bytecode in it:
+
+    PYTHONPATH=tests/support PYTHONDONTWRITEBYTECODE=1 dbus-run-session -- /usr/bin/python3 \
+        tests/e2e/play_test.py --program build/windows/sorimba --pictures resources --out shots
 """
 
 import argparse
@@ -47,6 +54,26 @@ def check(condition, message, stop=False):
     if not passed and stop:
         raise Stopped(message)
     return passed
+
+
+def check_wait(message, wait, detail=None):
+    """A check whose evidence is a wait: wait() waits (wait_for, wait_for_shot or one built on
+    them) for what the message says happens. The check passes when the wait returns, and fails
+    when it times out, naming both what was checked and what did not come; the failure ends the
+    script, as the timed-out wait itself would. detail(value), when given, adds what the wait
+    found to the passed check's message. Returns the wait's value."""
+    try:
+        value, fault = wait(), None
+    except Stopped:  # a check inside the wait failed, and said so
+        raise
+    except Failure as failure:
+        value, fault = None, failure
+    if fault is not None:
+        message = "%s: %s" % (message, fault)
+    elif detail is not None:
+        message = "%s (%s)" % (message, detail(value))
+    check(fault is None, message, stop=True)
+    return value
 
 
 def checked(body):
@@ -222,11 +249,13 @@ def start_openbox():
     return wm
 
 
-def stop_program(process):
+def stop_program(process, timeout=5):
+    """Ends a process this script started, if it still runs: asked first, killed after
+    `timeout` seconds."""
     if process.poll() is None:
         process.terminate()
         try:
-            process.wait(timeout=5)
+            process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
@@ -378,28 +407,43 @@ def expected_board(pictures, scale, marked):
 SETTINGS = "Sorimba設定入力画面"
 
 
-def change_settings(main, *points):
+def device(x, y, scale=1):
+    """The device pixel in the middle of program pixel (x, y) under a scale factor."""
+    return int(x * scale + scale / 2), int(y * scale + scale / 2)
+
+
+def new_window(known, name="Sorimba"):
+    """The one visible window named `name` that is not among `known`, or None."""
+    found = [w for w in windows_named(name) if w not in known]
+    return found[0] if len(found) == 1 else None
+
+
+def change_settings(main, *points, scale=1, opened=None):
     """Opens the settings dialog from the main window's background left of the result box,
-    clicks the points in it and then its Ok button, and waits for it to close."""
-    click(main, 10, 40)
+    hands it to opened(dialog) when given, for a look before anything changes, clicks the
+    points in it and then its Ok button, and waits for it to close. Points are program pixels,
+    pressed in the middle of their device pixels under the program's scale factor."""
+    click(main, *device(10, 40, scale))
     settings = wait_for("the settings dialog", lambda: window_named(SETTINGS))
-    for x, y in points:
-        click(settings, x, y)
-    click(settings, 25, 108)
+    if opened is not None:
+        opened(settings)
+    for x, y in points + ((25, 108),):
+        click(settings, *device(x, y, scale))
     wait_for("the settings dialog to close", lambda: not windows_named(SETTINGS))
 
 
-def clear_board(main, numbers=range(1, 101)):
+def clear_board(main, numbers=range(1, 101), scale=1):
     """Takes every number on the board, in an order that brings the result back to 0, all in
-    one xdotool call, then moves over the board and returns the completion dialog."""
+    one xdotool call, then moves over the board and returns the completion dialog: the one
+    other window of the program then open. Under a scale factor as change_settings."""
     commands = []
     for number in clearing_order(numbers):
-        x, y = cell_point(number - 1)
+        x, y = device(*cell_point(number - 1), scale)
         commands += ["mousemove", "--window", main, str(x), str(y), "click", "1"]
     run("xdotool", *commands)
-    move(main, 150, 150)
-    move(main, 151, 151)
-    return wait_for("the completion dialog", lambda: window_sized(315, 100))
+    move(main, *device(150, 150, scale))
+    move(main, *device(151, 151, scale))
+    return wait_for("the completion dialog", lambda: new_window({main}))
 
 
 def clearing_order(numbers):

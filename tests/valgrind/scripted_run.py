@@ -13,19 +13,14 @@ when memcheck reports an invalid read or write, a use of uninitialised memory, o
 definitely lost that no suppression in qt.supp explains, and when the program does not end
 with exit code 0.
 
-    scripted_run.py --program PATH --suppressions qt.supp --log memcheck.log
+    PYTHONPATH=tests/support scripted_run.py --program PATH --suppressions qt.supp --log LOG
 """
 
 import argparse
-import os
 import sys
 import time
 
-# Importing the shared helpers must leave no bytecode behind in the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-
-from xsession import (Session, cell_point, change_settings, clear_board, click,  # noqa: E402
+from xsession import (Session, cell_point, change_settings, clear_board, click,
                       geometry, move, run, set_pace, start_program, wait_for, window_named,
                       window_sized, windows_named)
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QBarSet>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QTemporaryDir>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(config_.isValid());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        record_ = ReadRecord(Fixture);
+        record_ = {ReadRecord(Fixture), true, {}};
     }
 
     static void Keep(QWidget& window, const char* name) {
@@ -53,7 +53,7 @@ protected:
     }
 
     QTemporaryDir config_;
-    TRecordRead record_;
+    TRecordFileRead record_;
 };
 
 std::vector<double> Values(const QBarSet* set) {
@@ -106,7 +106,7 @@ TEST_F(RecordViewer, ListsTheBoardsNewestFirstAndSaysWhatItSkipped) {
 }
 
 TEST_F(RecordViewer, AnEmptyRecordSaysSoInOneSentence) {
-    TRecordWindow window(TRecordRead{}, Today, "/tmp/practice.csv", EnglishViewerTexts);
+    TRecordWindow window(TRecordFileRead{}, Today, "/tmp/practice.csv", EnglishViewerTexts);
     Keep(window, "record-empty");
 
     EXPECT_EQ(window.Chart, nullptr);
@@ -114,6 +114,39 @@ TEST_F(RecordViewer, AnEmptyRecordSaysSoInOneSentence) {
     ASSERT_NE(window.Message, nullptr);
     EXPECT_EQ(window.Message->text().toStdString(), EnglishViewerTexts.Empty);
     EXPECT_FALSE(window.OpenFile->isEnabled()) << "there is no file to open";
+}
+
+// A board played for longer than a count of seconds holds, twice, on the last day: a damaged
+// record, which must not hide the day's true board.
+TEST_F(RecordViewer, SkipsPlayedTimesThatCannotBeTrue) {
+    const std::string absurd =
+        "2026-03-14T08:00:00+09:00,2026-03-14T08:01:00+09:00,2562047788015214:00:00,20,no,20,0,"
+        "yes,yes,20,0,0\r\n";
+    const std::string text = Fixture;
+    const size_t lastLine = text.rfind("\r\n") + 2;
+    const TRecordFileRead read = {
+        ReadRecord(text.substr(0, lastLine) + absurd + absurd + text.substr(lastLine)), true, {}};
+
+    TRecordWindow window(read, Today, "/tmp/practice.csv", EnglishViewerTexts);
+
+    ASSERT_NE(window.Chart, nullptr);
+    EXPECT_EQ(window.Played->at(13), 1);
+    EXPECT_DOUBLE_EQ(window.Minutes->points()[13].y(), 187 / 60.0);
+    ASSERT_NE(window.Message, nullptr);
+    EXPECT_EQ(window.Message->text(), "4 lines of the record could not be read and were skipped.");
+}
+
+TEST_F(RecordViewer, SaysWhyTheFileCouldNotBeRead) {
+    TRecordWindow window({{}, true, "it is not an ordinary file"}, Today, "/tmp/practice.csv",
+                         EnglishViewerTexts);
+    Keep(window, "record-unreadable");
+
+    EXPECT_EQ(window.Chart, nullptr);
+    EXPECT_EQ(window.Table, nullptr);
+    ASSERT_NE(window.Message, nullptr);
+    EXPECT_EQ(window.Message->text(),
+              "The practice record could not be read: it is not an ordinary file.");
+    EXPECT_FALSE(window.OpenFile->isEnabled());
 }
 
 TEST_F(RecordViewer, SpeaksJapaneseToAJapaneseLocale) {
@@ -142,8 +175,8 @@ TEST_F(RecordViewer, TheCheckBoxSwitchesTheRecordOffAndOn) {
 }
 
 TEST(RecordSummaryText, PrintsTheFortnightAndTheLatestBoards) {
-    const std::string text =
-        SummaryText(ReadRecord(Fixture), Today, "/tmp/practice.csv", EnglishViewerTexts);
+    const std::string text = SummaryText({ReadRecord(Fixture), true, {}}, Today,
+                                         "/tmp/practice.csv", EnglishViewerTexts);
     for (const char* line :
          {"Record file: /tmp/practice.csv\n", "2026-03-01  2               1               7\n",
           "2026-03-02  0               0               0\n",
@@ -161,6 +194,24 @@ TEST(RecordSummaryText, SaysOneSentenceForAnEmptyRecord) {
     EXPECT_EQ(SummaryText({}, Today, "/p.csv", EnglishViewerTexts),
               "Sorimba — practice record\nRecord file: /p.csv\n\nNo board has been played on this "
               "computer yet: each board played will show here.\n");
+}
+
+TEST(RecordSummaryText, SaysWhyTheFileCouldNotBeRead) {
+    EXPECT_EQ(SummaryText({{}, true, "a folder stands where the file should be"}, Today, "/p.csv",
+                          EnglishViewerTexts),
+              "Sorimba — practice record\nRecord file: /p.csv\n\nThe practice record could not be "
+              "read: a folder stands where the file should be.\n");
+}
+
+// Totals held at the largest a day can count, not wrapped round into negative minutes.
+TEST(RecordSummaryText, NeverPrintsANegativeTotal) {
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    TBoardLine board = ReadRecord(Fixture).Boards.back();
+    board.PlayedSeconds = most / 2 + 1;
+    const std::string text =
+        SummaryText({{{board, board}, 0}, true, {}}, Today, "/p.csv", EnglishViewerTexts);
+    const std::string day = "2026-03-14  2               2               ";
+    EXPECT_NE(text.find(day + std::to_string(most / 60) + "\n"), std::string::npos) << text;
 }
 
 TEST(ViewerLanguage, FollowsTheLocaleForMessages) {
@@ -182,10 +233,3 @@ TEST(ViewerLanguage, FollowsTheLocaleForMessages) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

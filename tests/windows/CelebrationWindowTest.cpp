@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "Application.h"
 #include "Clock.h"
+#include "FailingCelebration.h"
 #include "FlowerCases.h"
 #include "Form1.h"
 #include "Form4.h"
@@ -545,16 +545,6 @@ TEST_F(CelebrationWindowTest, TimerThatCannotStartSkipsTheRestOfCreation) {
     EXPECT_FALSE(form.Image1->HasCanvas());
 }
 
-// Drawing that fails on every flower.
-class FailingStage : public TForm4 {
-public:
-    int Attempts = 0;
-    void StampFlower(int, int, int) override {
-        ++Attempts;
-        throw std::runtime_error("drawing failed");
-    }
-};
-
 TEST_F(CelebrationWindowTest, FailedTickShowsOneBoxAndStopsTheFlowers) {
     const int boxesBefore = Application->ErrorBoxesShown();
     QString boxText;
@@ -570,7 +560,7 @@ TEST_F(CelebrationWindowTest, FailedTickShowsOneBoxAndStopsTheFlowers) {
         box->accept();
         return true;
     });
-    FailingStage form;
+    FailingCelebration form;
     form.FormCreate();
     form.show();
     int ticks = 0;
@@ -584,7 +574,7 @@ TEST_F(CelebrationWindowTest, FailedTickShowsOneBoxAndStopsTheFlowers) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAtClose + 3; }, 3000));
 
     EXPECT_TRUE(steps.Unexpected().isEmpty()) << "a second box opened";
-    EXPECT_EQ(boxText, QStringLiteral("drawing failed"));
+    EXPECT_EQ(boxText, QString::fromUtf8(FailingCelebration::Message));
     EXPECT_EQ(Application->ErrorBoxesShown(), boxesBefore + 1);
     EXPECT_EQ(form.Attempts, 1);
     EXPECT_EQ(form.Busy, 1);

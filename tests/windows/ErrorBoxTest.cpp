@@ -11,6 +11,7 @@
 
 #include "AboutBox.h"
 #include "Application.h"
+#include "FailingCelebration.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -84,16 +85,6 @@ TEST_F(Lifecycle, ARepeatingTimerThatFailsOpensNoSecondBoxWhileOneIsOpen) {
     EXPECT_EQ(Application->ErrorBoxesShown() - before, 1);
 }
 
-// A celebration window whose drawing fails on every flower.
-class FailingCelebration : public TForm4 {
-public:
-    int Attempts = 0;
-    void StampFlower(int, int, int) override {
-        ++Attempts;
-        throw std::runtime_error("The flower could not be drawn.");
-    }
-};
-
 // While one handler's error box is open, a celebration window's tick fails and then a timer of
 // another kind does: no box opens over the first, and once it is closed the two follow, in the
 // order they were raised. The celebration fails once: its later ticks find it busy.
@@ -143,7 +134,7 @@ TEST_F(Lifecycle, ErrorsRaisedWhileABoxIsOpenAreShownAfterItInOrder) {
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
     EXPECT_EQ(shownWhileFirstOpen, 1) << "a box opened over the open one";
-    EXPECT_EQ(texts, QStringList({"The first handler failed.", "The flower could not be drawn.",
+    EXPECT_EQ(texts, QStringList({"The first handler failed.", FailingCelebration::Message,
                                   "The other timer failed."}));
     EXPECT_EQ(Application->ErrorBoxesShown() - before, 3);
     EXPECT_EQ(celebration.Attempts, 1);

@@ -117,11 +117,3 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellNames,
                          });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    // Before the application exists; test discovery runs this binary too, with no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}
