@@ -5,6 +5,7 @@
 #include "ClassCopy.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::string MarkerAside(const std::string& marker) { return marker + ".new"; }
+
 }  // namespace
 
 std::string ClassMarkerText(const TClassMarker& marker) {
@@ -142,27 +145,34 @@ std::string WriteClassMarker(const std::string& path, const TClassMarker& marker
     if (const int error = MakeRecordFolders(folder)) {
         return "the folder " + folder + " cannot be made (" + Reason(error) + ")";
     }
-    // Aside under a name of this program's own: another program may be writing its own aside.
-    const std::string aside = path + "." + std::to_string(getpid()) + ".new";
-    {
+    // Written aside under one name, which a crash leaves for the next write to take over. The
+    // aside's own lock keeps two programs from writing it at once; the one that waited takes the
+    // name afresh, since the aside it waited on has become the marker.
+    const std::string aside = MarkerAside(path);
+    for (int attempt = 0;; ++attempt) {
         const TFileDescriptor file(
-            open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+            open(aside.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (file.Get() < 0) return aside + " cannot be written (" + Reason(errno) + ")";
-        if (!WriteAll(file.Get(), ClassMarkerText(marker)) || fsync(file.Get()) != 0) {
-            const int error = errno;
-            unlink(aside.c_str());
-            return aside + " cannot be written (" + Reason(error) + ")";
+        if (flock(file.Get(), LOCK_EX) != 0) return aside + " cannot be locked (" + Reason(errno) + ")";
+        struct stat status {};
+        struct stat named {};
+        if (fstat(file.Get(), &status) != 0 || stat(aside.c_str(), &named) != 0 ||
+            !SameFile(status, named)) {
+            if (attempt < 5) continue;
+            return aside + " keeps being replaced";
         }
+        if (ftruncate(file.Get(), 0) != 0 || !WriteAll(file.Get(), ClassMarkerText(marker)) ||
+            fsync(file.Get()) != 0) {
+            return aside + " cannot be written (" + Reason(errno) + ")";
+        }
+        ReachRecordStep(RecordStep::MarkerWrittenAside);
+        if (rename(aside.c_str(), path.c_str()) != 0) {
+            return path + " cannot be replaced (" + Reason(errno) + ")";
+        }
+        ReachRecordStep(RecordStep::MarkerMoved);
+        FlushFolder(folder);
+        return {};
     }
-    ReachRecordStep(RecordStep::MarkerWrittenAside);
-    if (rename(aside.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        unlink(aside.c_str());
-        return path + " cannot be replaced (" + Reason(error) + ")";
-    }
-    ReachRecordStep(RecordStep::MarkerMoved);
-    FlushFolder(folder);
-    return {};
 }
 
 TClassSender::TClassSender(TClassPlan plan, std::chrono::milliseconds lockLimit)
@@ -220,15 +230,16 @@ std::string TClassSender::Send(std::vector<std::string>& direct, std::string& wa
         open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (directory.Get() < 0) {
         const int error = errno;
+        struct stat link {};
         if (error == ENOENT) return "it does not exist";
-        if (error == ENOTDIR) return "it is not a folder";
-        if (error == ELOOP) {
+        if (error == ELOOP || (lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode))) {
             char target[4096];
             const ssize_t length = readlink(folder.c_str(), target, sizeof target - 1);
             const std::string to = length > 0 ? std::string(target, length) : "somewhere else";
             return "it is a symbolic link (to " + to +
                    "), which could be turned to send the boards elsewhere; name the folder itself";
         }
+        if (error == ENOTDIR) return "it is not a folder";
         return "it cannot be entered (" + Reason(error) + ")";
     }
     struct stat folderStatus {};
@@ -402,6 +413,7 @@ std::string TClassSender::SendOutbox(int classFile) {
             FlushFolder(folder);
             ReachRecordStep(RecordStep::SentRemoved);
             unlink(SetAsideMarker().c_str());
+            unlink(MarkerAside(SetAsideMarker()).c_str());
         }
 
         // Set the outbox aside, under its lock, so that boards kept meanwhile go into a new one
