@@ -398,6 +398,18 @@ TEST(ClassFolder, CatchesUpInOrderOnceTheLockIsLetGo) {
     EXPECT_EQ(reports.Messages().size(), 1u);
 }
 
+// Two boards alike to the second (one number taken, then a restart, twice within a second) are
+// two boards, not one sent twice.
+TEST(ClassFolder, TwoBoardsAlikeBothArrive) {
+    School school;
+    TRecordWriter writer(school.Plan(), [](const std::string&) {});
+    for (int time = 0; time < 2; ++time) {
+        writer.Append(Board(1));
+        ASSERT_TRUE(writer.WaitUntilIdle(10s));
+    }
+    EXPECT_EQ(BoardNumbers(BoardsIn(school.ClassFile())), (std::vector<int>{1, 1}));
+}
+
 // While the family keeps no record of its own, the class folder still gets every board: those it
 // misses wait in an outbox at home, which is gone once they are sent.
 TEST(ClassFolder, WithTheOwnCopySwitchedOffMissedBoardsWaitInAnOutbox) {
