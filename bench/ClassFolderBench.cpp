@@ -41,8 +41,8 @@ constexpr int FramesPerBoard = 30;
 
 TBoardLine Board(int n) {
     const TLocalTime began{1773468000 + n, 9 * 3600};
-    return {began, {began.Seconds + 30, began.UtcOffset}, 30, 20, false, 3, 7, false, true, 3, 0,
-            0,     ""};
+    return {began, {began.Seconds + 30, began.UtcOffset}, 30, 20, false, 3, 7, false, true, 3, 0, 0,
+            ""};
 }
 
 // The boards in a record file: its lines but the header.
@@ -86,8 +86,7 @@ void Print(const char* scenario, const Figures& figures, size_t home, size_t sen
         return calls.empty() ? 0.0 : calls[static_cast<size_t>(share * (calls.size() - 1))];
     };
     std::printf("%-44s %6zu %12.3f %10.3f %10.3f %6zu %6zu %10.0f\n", scenario, calls.size(),
-                calls.empty() ? 0.0 : calls.back(), at(0.99), at(0.5), home, sent,
-                figures.exitMs);
+                calls.empty() ? 0.0 : calls.back(), at(0.99), at(0.5), home, sent, figures.exitMs);
     std::fflush(stdout);
 }
 
@@ -144,9 +143,10 @@ int main(int argc, char** argv) {
     std::string pattern = (fs::temp_directory_path() / "sorimba-bench-XXXXXX").string();
     const fs::path temp = mkdtemp(pattern.data());
 
-    std::printf("Boards ending every %.1f s for %.0f s at 60 frames a second; the game's thread's "
-                "time for each board, in ms\n",
-                FramesPerBoard / 60.0, seconds);
+    std::printf(
+        "Boards ending every %.1f s for %.0f s at 60 frames a second; the game's thread's "
+        "time for each board, in ms\n",
+        FramesPerBoard / 60.0, seconds);
     std::printf("%-44s %6s %12s %10s %10s %6s %6s %10s\n", "class folder", "boards",
                 "longest stall", "p99", "median", "home", "class", "exit ms");
     std::printf("%-44s %6s %12s %10s %10s %6s %6s %10s\n", "", "", "", "", "", "boards", "boards",
@@ -173,14 +173,16 @@ int main(int argc, char** argv) {
                 return plan;
             },
             [](const std::string& message) { std::fprintf(stderr, "(%s)\n", message.c_str()); });
-        const Figures figures =
-            Play(seconds, [&](const TBoardLine& board) { writer->Append(board); },
-                 [&] { writer.reset(); });
+        const Figures figures = Play(
+            seconds, [&](const TBoardLine& board) { writer->Append(board); },
+            [&] { writer.reset(); });
         letGo();
         Print(name, figures, BoardsIn(record), BoardsIn(classFile));
     };
-    run("free", 0, [] {}, [] {});
-    run("its file locked by another program", 1, [] {}, [] {});
+    run(
+        "free", 0, [] {}, [] {});
+    run(
+        "its file locked by another program", 1, [] {}, [] {});
     SetRecordStepHook(HangInTheClassFolder);
     run(
         "its writes hanging (the sender stopped)", 2, [] { Hanging = true; },
@@ -196,9 +198,8 @@ int main(int argc, char** argv) {
         fs::create_directories(folder);
         const HeldLock lock(folder / "ann.csv");
         TRecordFile file((folder / "ann.csv").string(), [](const std::string&) {});
-        const Figures figures =
-            Play(std::min(seconds, 10.0), [&](const TBoardLine& board) { file.Append(board); },
-                 [] {});
+        const Figures figures = Play(
+            std::min(seconds, 10.0), [&](const TBoardLine& board) { file.Append(board); }, [] {});
         Print("its file locked, written on the game's thread", figures, 0, 0);
     }
     fs::remove_all(temp);

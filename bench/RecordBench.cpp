@@ -39,7 +39,8 @@ std::string TenYears() {
                          true,
                          cleared ? 18 : taken,
                          cleared ? 2 : 0,
-                         0, ""};
+                         0,
+                         ""};
         text += FormatBoardLine(board);
     }
     return text;
@@ -91,7 +92,8 @@ void AppendOneBoard(benchmark::State& state) {
                            true,
                            20,
                            0,
-                           0, ""};
+                           0,
+                           ""};
     for (auto _ : state) file.Append(board);
     std::remove(path.c_str());
 }

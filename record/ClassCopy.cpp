@@ -56,8 +56,8 @@ bool ReadAll(int fd, off_t from, off_t to, std::string& bytes) {
     bytes.resize(static_cast<size_t>(to - from));
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done,
-                                  from + static_cast<off_t>(done));
+        const ssize_t got =
+            pread(fd, bytes.data() + done, bytes.size() - done, from + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         done += static_cast<size_t>(got);
@@ -153,7 +153,8 @@ std::string WriteClassMarker(const std::string& path, const TClassMarker& marker
         const TFileDescriptor file(
             open(aside.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (file.Get() < 0) return aside + " cannot be written (" + Reason(errno) + ")";
-        if (flock(file.Get(), LOCK_EX) != 0) return aside + " cannot be locked (" + Reason(errno) + ")";
+        if (flock(file.Get(), LOCK_EX) != 0)
+            return aside + " cannot be locked (" + Reason(errno) + ")";
         struct stat status {};
         struct stat named {};
         if (fstat(file.Get(), &status) != 0 || stat(aside.c_str(), &named) != 0 ||
@@ -258,7 +259,8 @@ std::string TClassSender::Send(std::vector<std::string>& direct, std::string& wa
         const TFileDescriptor file(fd);
         if (file.Get() < 0) {
             const int error = errno;
-            if (error == ELOOP) return name + " there is a symbolic link; nothing is written through one";
+            if (error == ELOOP)
+                return name + " there is a symbolic link; nothing is written through one";
             if (error == EISDIR) return "a folder stands where " + name + " should be";
             if (error == EROFS) return "it is read-only";
             if (error == ENOSPC || error == EDQUOT) return "the disk is full";
@@ -268,7 +270,9 @@ std::string TClassSender::Send(std::vector<std::string>& direct, std::string& wa
         if (fstat(file.Get(), &status) != 0) return Reason(errno);
         if (!S_ISREG(status.st_mode)) return name + " there is not an ordinary file";
         if (status.st_uid != geteuid()) {
-            return name + " there belongs to another user, who could read the boards; nothing is written into it";
+            return name +
+                   " there belongs to another user, who could read the boards; nothing is written "
+                   "into it";
         }
         if (created || status.st_gid != folderStatus.st_gid || (status.st_mode & 0007) != 0) {
             // The teachers' group reads it and nobody else does, whatever the umask: the group
@@ -368,7 +372,8 @@ std::string TClassSender::SendFrom(int classFile, const std::string& source,
             progress.Sent = next;
             continue;
         }
-        const std::string header = progress.Header.empty() ? RecordHeader() : progress.Header + "\r\n";
+        const std::string header =
+            progress.Header.empty() ? RecordHeader() : progress.Header + "\r\n";
         const TRecordRead read = ReadRecord(header + line + "\r\n");
         if (line.empty() || read.Boards.size() != 1 || !plan_.IsPlayer(read.Boards[0].Player)) {
             progress.Sent = next;

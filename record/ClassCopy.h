@@ -20,11 +20,11 @@
 // an outbox set aside to be sent. Kept beside them and replaced whole (written aside, flushed,
 // renamed), so that a power cut leaves the old marker or the new one.
 struct TClassMarker {
-    std::string ClassFile;     // the class file it counts for
-    off_t Sent = 0;            // every line before this, in the source, is sent or not the player's
-    off_t ClassSize = -1;      // the class file's size once the last line was sent; -1: not known
-    uint64_t SourceFile = 0;   // the inode of the source it counts in; 0: none yet
-    std::string Header;        // the header line in effect at Sent; empty: none yet
+    std::string ClassFile;    // the class file it counts for
+    off_t Sent = 0;           // every line before this, in the source, is sent or not the player's
+    off_t ClassSize = -1;     // the class file's size once the last line was sent; -1: not known
+    uint64_t SourceFile = 0;  // the inode of the source it counts in; 0: none yet
+    std::string Header;       // the header line in effect at Sent; empty: none yet
 
     bool operator==(const TClassMarker&) const = default;
 };
@@ -72,8 +72,8 @@ public:
 
     // One round under the class file's lock: what the home record and the outbox hold that the
     // class file lacks, then `direct`, boards that could not be kept at home, sent once as they
-    // are, taken off `direct` as they go. Returns an empty string, or why the class folder could not take them; `warning` gets
-    // what the folder's set-up gets wrong without stopping the round.
+    // are, taken off `direct` as they go. Returns an empty string, or why the class folder could
+    // not take them; `warning` gets what the folder's set-up gets wrong without stopping the round.
     std::string Send(std::vector<std::string>& direct, std::string& warning);
 
 private:

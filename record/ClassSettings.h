@@ -14,9 +14,9 @@
 // user's own file counts first, then each system-wide file (RecordPaths.h), the XDG way: an
 // administrator sets the class folder for every computer in /etc/xdg/sorimba/sorimba.conf.
 struct TClassSettings {
-    std::string ClassFolder;     // ClassFolder=; empty: none
-    std::string ClassFolderSetIn;  // the file that set it
-    bool SetBySchool = false;    // set in a system-wide file: the school's
+    std::string ClassFolder;            // ClassFolder=; empty: none
+    std::string ClassFolderSetIn;       // the file that set it
+    bool SetBySchool = false;           // set in a system-wide file: the school's
     std::optional<std::string> Player;  // Player=
 };
 

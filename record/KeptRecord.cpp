@@ -59,8 +59,7 @@ TRecordPlan MakePlan(const std::optional<std::string>& given, bool givenRefused)
                    " is not an absolute path; the boards are kept at home only");
         } else {
             plan.Class = TClassPlan{folder, PlayerFileStem(key), plan.HomeRecord,
-                                    FolderOf(plan.HomeRecord),
-                                    [key](std::string_view player) {
+                                    FolderOf(plan.HomeRecord), [key](std::string_view player) {
                                         return !player.empty() && PlayerKey(player) == key;
                                     }};
         }

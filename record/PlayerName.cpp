@@ -4,7 +4,6 @@
 
 #include "PlayerName.h"
 
-
 namespace {
 
 // The length of the UTF-8 sequence at `at` and its code point, or 0 when the bytes there are no
@@ -87,11 +86,11 @@ std::string PlayerFileStem(std::string_view key) {
         }
         const bool first = at == 0;
         const bool last = at + length == key.size();
-        const bool escaped = IsControl(point) ||
-                             (point < 0x80 && Refused.find(static_cast<char>(point)) !=
-                                                  std::string_view::npos) ||
-                             (first && (point == '.' || point == '-' || point == ' ' || device)) ||
-                             (last && (point == '.' || point == ' '));
+        const bool escaped =
+            IsControl(point) ||
+            (point < 0x80 && Refused.find(static_cast<char>(point)) != std::string_view::npos) ||
+            (first && (point == '.' || point == '-' || point == ' ' || device)) ||
+            (last && (point == '.' || point == ' '));
         for (size_t i = at; i < at + length; ++i) {
             if (escaped) {
                 Escape(stem, static_cast<unsigned char>(key[i]));

@@ -243,8 +243,8 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
         !clearable || !byPointer || !byKeyboard || !byReader) {
         return std::nullopt;
     }
-    TBoardLine board{*began,  *ended,   *played,    *atStart,   *random,     *taken,
-                     *result, *cleared, *clearable, *byPointer, *byKeyboard, *byReader, {}};
+    TBoardLine board{*began,   *ended,     *played,    *atStart,    *random,   *taken, *result,
+                     *cleared, *clearable, *byPointer, *byKeyboard, *byReader, {}};
     if (!Consistent(board)) return std::nullopt;
     board.Player = TextOfSpreadsheetField(text[Player]);
     return board;

@@ -64,7 +64,6 @@ private:
     }
 };
 
-
 }  // namespace
 
 int MakeRecordFolders(const std::string& folder) {
@@ -123,8 +122,7 @@ std::optional<std::string> LastHeaderIn(int fd, off_t from, off_t end) {
     bool lineTooLong = false;
     std::string chunk(std::min<off_t>(1 << 16, end - from), '\0');
     for (off_t at = from; at < end;) {
-        const ssize_t got =
-            pread(fd, chunk.data(), std::min<off_t>(chunk.size(), end - at), at);
+        const ssize_t got = pread(fd, chunk.data(), std::min<off_t>(chunk.size(), end - at), at);
         if (got <= 0) break;
         for (ssize_t i = 0; i < got; ++i) {
             if (chunk[i] == '\n') {

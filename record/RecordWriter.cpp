@@ -70,8 +70,7 @@ void SendLoop(TStatePtr state, TClassPlan plan) {
     std::unique_lock<std::mutex> lock(state->Mutex);
     while (true) {
         state->Changed.wait(lock, [&] {
-            return state->SendWanted || (state->Stopping && state->WriterDone) ||
-                   state->Abandoned;
+            return state->SendWanted || (state->Stopping && state->WriterDone) || state->Abandoned;
         });
         if (!state->SendWanted || state->Abandoned) break;
         state->SendWanted = false;
@@ -203,8 +202,7 @@ void TRecordWriter::Append(const TBoardLine& line) {
 bool TRecordWriter::WaitUntilIdle(std::chrono::milliseconds limit) {
     std::unique_lock<std::mutex> lock(state_->Mutex);
     return state_->Changed.wait_for(lock, limit, [&] {
-        return state_->Queue.empty() && !state_->Writing && !state_->SendWanted &&
-               !state_->Sending;
+        return state_->Queue.empty() && !state_->Writing && !state_->SendWanted && !state_->Sending;
     });
 }
 
@@ -221,10 +219,10 @@ TRecordWriter::~TRecordWriter() {
     std::vector<std::string> missed;
     const size_t unwritten = state.Queue.size() + (state.Writing ? 1 : 0);
     if (unwritten > 0) {
-        missed.push_back(Boards(unwritten) + " could not be written to " +
-                         (state.HomeRecord.empty() ? std::string("the practice record")
-                                                   : state.HomeRecord) +
-                         " within " + Seconds(state.Limits.ExitWait) + " and are lost");
+        missed.push_back(
+            Boards(unwritten) + " could not be written to " +
+            (state.HomeRecord.empty() ? std::string("the practice record") : state.HomeRecord) +
+            " within " + Seconds(state.Limits.ExitWait) + " and are lost");
     }
     if (state.Dropped > 0) {
         missed.push_back(Boards(state.Dropped) +

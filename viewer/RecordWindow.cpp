@@ -89,7 +89,8 @@ TRecordWindow::TRecordWindow(const TRecordFileRead& read, TCivilDate today, std:
     buttons->addStretch();
     buttons->addWidget(OpenFile);
     layout->addLayout(buttons);
-    if (const std::string sentence = ClassFolderText(ReadClassSettings(ProcessEnvironment()), texts);
+    if (const std::string sentence =
+            ClassFolderText(ReadClassSettings(ProcessEnvironment()), texts);
         !sentence.empty()) {
         ClassFolder = new QLabel(Text(sentence), this);
         ClassFolder->setWordWrap(true);

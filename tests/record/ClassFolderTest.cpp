@@ -52,7 +52,8 @@ public:
         return Class() / (PlayerFileStem(player) + ".csv");
     }
 
-    std::function<TRecordPlan()> Plan(const std::string& player = "ann", bool ownCopy = true) const {
+    std::function<TRecordPlan()> Plan(const std::string& player = "ann",
+                                      bool ownCopy = true) const {
         return [this, player, ownCopy] {
             TRecordPlan plan;
             plan.HomeRecord = Record().string();
@@ -171,9 +172,9 @@ TEST(ClassFolder, EachBoardGoesHomeAndIntoThePlayersOwnClassFile) {
 
     EXPECT_EQ(BoardsIn(school.Record()),
               (std::vector<TBoardLine>{BoardOf(1, "ann"), BoardOf(2, "bob"), BoardOf(3, "ann")}));
-    EXPECT_EQ(ReadFile(school.ClassFile("ann")), RecordHeader() +
-                                                     FormatBoardLine(BoardOf(1, "ann")) +
-                                                     FormatBoardLine(BoardOf(3, "ann")));
+    EXPECT_EQ(
+        ReadFile(school.ClassFile("ann")),
+        RecordHeader() + FormatBoardLine(BoardOf(1, "ann")) + FormatBoardLine(BoardOf(3, "ann")));
     EXPECT_EQ(ReadFile(school.ClassFile("bob")),
               RecordHeader() + FormatBoardLine(BoardOf(2, "bob")));
     for (const char* player : {"ann", "bob"}) {
@@ -185,15 +186,16 @@ TEST(ClassFolder, EachBoardGoesHomeAndIntoThePlayersOwnClassFile) {
     EXPECT_TRUE(reports.Messages().empty()) << reports.Messages()[0];
     const std::lock_guard<std::mutex> lock(StepsMutex);
     EXPECT_FALSE(WritingThreads.empty());
-    EXPECT_EQ(WritingThreads.count(std::this_thread::get_id()), 0u) << "a write on the game's thread";
+    EXPECT_EQ(WritingThreads.count(std::this_thread::get_id()), 0u)
+        << "a write on the game's thread";
 }
 
 // Whatever name a child is given, their file stays in the class folder, one for each name, and
 // says the name as it was given.
 TEST(ClassFolder, ANameThatTriesToLeaveTheFolderStaysInIt) {
     School school;
-    const std::vector<std::string> names = {"../x", "/", "..", ".", ".hidden", "a/../../b",
-                                            "-rf", "ann. ", "花子"};
+    const std::vector<std::string> names = {"../x",      "/",   "..",    ".",   ".hidden",
+                                            "a/../../b", "-rf", "ann. ", "花子"};
     const auto before = Snapshot(school.Temp(), school.Class());
     for (const std::string& name : names) {
         TRecordWriter writer(school.Plan(name), [](const std::string&) {});
@@ -552,15 +554,24 @@ void RecordOrKill(RecordStep step) {
 
 const char* StepName(RecordStep step) {
     switch (step) {
-        case RecordStep::LineTaken: return "LineTaken";
-        case RecordStep::MarkerStarted: return "MarkerStarted";
-        case RecordStep::Written: return "Written";
-        case RecordStep::SourceAppended: return "SourceAppended";
-        case RecordStep::ClassLocked: return "ClassLocked";
-        case RecordStep::MarkerWrittenAside: return "MarkerWrittenAside";
-        case RecordStep::MarkerMoved: return "MarkerMoved";
-        case RecordStep::OutboxMoved: return "OutboxMoved";
-        case RecordStep::SentRemoved: return "SentRemoved";
+        case RecordStep::LineTaken:
+            return "LineTaken";
+        case RecordStep::MarkerStarted:
+            return "MarkerStarted";
+        case RecordStep::Written:
+            return "Written";
+        case RecordStep::SourceAppended:
+            return "SourceAppended";
+        case RecordStep::ClassLocked:
+            return "ClassLocked";
+        case RecordStep::MarkerWrittenAside:
+            return "MarkerWrittenAside";
+        case RecordStep::MarkerMoved:
+            return "MarkerMoved";
+        case RecordStep::OutboxMoved:
+            return "OutboxMoved";
+        case RecordStep::SentRemoved:
+            return "SentRemoved";
     }
     return "?";
 }
@@ -646,9 +657,9 @@ TEST_P(KilledBetweenSteps, EveryBoardKeptAtHomeReachesTheClassFileOnce) {
                 }
             }
             EXPECT_FALSE(fs::exists(school.Record()));
-            EXPECT_EQ(std::distance(fs::directory_iterator(school.Record().parent_path() / "class"),
-                                    {}),
-                      0)
+            EXPECT_EQ(
+                std::distance(fs::directory_iterator(school.Record().parent_path() / "class"), {}),
+                0)
                 << "an outbox outlives its boards";
         }
         EXPECT_EQ(BoardNumbers(sent.Boards), expected);

@@ -106,13 +106,15 @@ TEST(ClassSettings, AreTheUsersOverTheSchoolsTheXdgWay) {
             fs::create_directories(places.at(which) / "sorimba");
             WriteFile(places.at(which) / "sorimba" / "sorimba.conf", text);
         }
-        const TClassSettings read = ReadClassSettings(EnvironmentOf(
-            {{"HOME", temp.Path().string()},
-             {"XDG_CONFIG_HOME", places.at("user").string()},
-             {"XDG_CONFIG_DIRS", places.at("first").string() + ":" + places.at("second").string()}}));
+        const TClassSettings read = ReadClassSettings(
+            EnvironmentOf({{"HOME", temp.Path().string()},
+                           {"XDG_CONFIG_HOME", places.at("user").string()},
+                           {"XDG_CONFIG_DIRS",
+                            places.at("first").string() + ":" + places.at("second").string()}}));
         EXPECT_EQ(read.ClassFolder, c.folder);
-        EXPECT_EQ(read.ClassFolderSetIn,
-                  c.setIn.empty() ? "" : (places.at(c.setIn) / "sorimba" / "sorimba.conf").string());
+        EXPECT_EQ(
+            read.ClassFolderSetIn,
+            c.setIn.empty() ? "" : (places.at(c.setIn) / "sorimba" / "sorimba.conf").string());
         EXPECT_EQ(read.SetBySchool, c.bySchool);
         EXPECT_EQ(read.Player, c.player);
     }
@@ -134,7 +136,7 @@ TEST(PlayerKeys, AreOneForNamesThatDifferOnlyInCaseOrComposition) {
         {"ann", "anne"},
         {"ann", "ann "},
         {"ann", "\uff41\uff4e\uff4e"},  // full-width letters: another name to the eye too
-        {"ann", "\u0430nn"},           // a Cyrillic a
+        {"ann", "\u0430nn"},            // a Cyrillic a
     };
     for (const auto& [a, b] : different) {
         EXPECT_NE(PlayerFileStem(PlayerKey(a)), PlayerFileStem(PlayerKey(b))) << a << " " << b;
@@ -155,9 +157,8 @@ TEST(PlayerOption, NamesThePlayer) {
     };
     for (auto [arguments, player] : cases) {
         arguments.push_back(nullptr);
-        const TRecordArguments read =
-            ReadRecordArguments(static_cast<int>(arguments.size() - 1),
-                                const_cast<char**>(arguments.data()));
+        const TRecordArguments read = ReadRecordArguments(static_cast<int>(arguments.size() - 1),
+                                                          const_cast<char**>(arguments.data()));
         EXPECT_EQ(read.Player, player) << arguments[1];
     }
 }
@@ -251,7 +252,8 @@ TEST_F(KeptRecord, ARefusedNameIsSaidOnceAndTheLoginPlays) {
         const std::string said = PlayOneBoard(name);
         EXPECT_EQ(LinesIn(said), 1) << said;
         EXPECT_NE(said.find("--player"), std::string::npos) << said;
-        EXPECT_EQ(ClassFiles(), std::vector<std::string>{PlayerFileStem(PlayerKey(login)) + ".csv"});
+        EXPECT_EQ(ClassFiles(),
+                  std::vector<std::string>{PlayerFileStem(PlayerKey(login)) + ".csv"});
     }
     EXPECT_EQ(ReadRecord(ReadFile(Record())).Boards.back().Player, login);
 }

@@ -114,8 +114,7 @@ TEST(PlayerNameProblem, RefusesWhatCannotNameAPlayer) {
         EXPECT_NE(found->find(problem), std::string::npos) << *found;
     }
     for (const std::string& name : {std::string("花子"), std::string("../x"), std::string(" "),
-                                    std::string(PlayerFileStemLimit, 'a'),
-                                    std::string("con")}) {
+                                    std::string(PlayerFileStemLimit, 'a'), std::string("con")}) {
         EXPECT_EQ(PlayerNameProblem(name, name), std::nullopt) << name;
     }
 }

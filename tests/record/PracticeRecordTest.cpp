@@ -81,7 +81,18 @@ TEST(CsvFieldText, QuotesOnlyWhatRfc4180Needs) {
 
 // A cleared board of twenty, played in Tokyo.
 TBoardLine ClearedTwenty() {
-    return {{1773468566, Tokyo}, {1773468753, Tokyo}, 187, 20, false, 20, 0, true, true, 18, 0, 2,
+    return {{1773468566, Tokyo},
+            {1773468753, Tokyo},
+            187,
+            20,
+            false,
+            20,
+            0,
+            true,
+            true,
+            18,
+            0,
+            2,
             "花子"};
 }
 
@@ -142,12 +153,14 @@ TEST(HeaderLines, AreKnownWhateverTheirQuotingAndLineEnds) {
     EXPECT_TRUE(IsHeaderLine("\"began\",ended,played,numbers_at_start,random,taken,result\r"));
     EXPECT_FALSE(IsHeaderLine(FormatBoardLine(ClearedTwenty())));
     EXPECT_FALSE(IsHeaderLine("a note: began,ended"));
-    EXPECT_TRUE(SameHeader(RecordHeader(), "\"began\",ended,played,numbers_at_start,random,taken,"
-                                           "result,cleared,clearable,taken_by_pointer,"
-                                           "taken_by_keyboard,taken_by_screen_reader,player\n"));
-    EXPECT_FALSE(SameHeader(RecordHeader(), "began,ended,played,numbers_at_start,random,taken,"
-                                            "result,cleared,clearable,taken_by_pointer,"
-                                            "taken_by_keyboard,taken_by_screen_reader\r\n"));
+    EXPECT_TRUE(SameHeader(RecordHeader(),
+                           "\"began\",ended,played,numbers_at_start,random,taken,"
+                           "result,cleared,clearable,taken_by_pointer,"
+                           "taken_by_keyboard,taken_by_screen_reader,player\n"));
+    EXPECT_FALSE(SameHeader(RecordHeader(),
+                            "began,ended,played,numbers_at_start,random,taken,"
+                            "result,cleared,clearable,taken_by_pointer,"
+                            "taken_by_keyboard,taken_by_screen_reader\r\n"));
 }
 
 TEST(BoardLineText, ReadsBackWhatWasWritten) {
@@ -162,7 +175,8 @@ TEST(BoardLineText, ReadsBackWhatWasWritten) {
                            false,
                            0,
                            99,
-                           0, ""};
+                           0,
+                           ""};
     const TRecordRead read =
         ReadRecord(RecordHeader() + FormatBoardLine(ClearedTwenty()) + FormatBoardLine(stuck));
     EXPECT_EQ(read.Skipped, 0);
@@ -218,11 +232,21 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           true,
                                           20,
                                           0,
-                                          0, ""}));
-    EXPECT_EQ(
-        read.Boards[1],
-        (TBoardLine{
-            {1773187200, Tokyo}, {1773187260, Tokyo}, 60, 99, true, 5, 13, false, false, 4, 1, 0, ""}));
+                                          0,
+                                          ""}));
+    EXPECT_EQ(read.Boards[1], (TBoardLine{{1773187200, Tokyo},
+                                          {1773187260, Tokyo},
+                                          60,
+                                          99,
+                                          true,
+                                          5,
+                                          13,
+                                          false,
+                                          false,
+                                          4,
+                                          1,
+                                          0,
+                                          ""}));
     EXPECT_EQ(read.Boards[2], (TBoardLine{{1773273600, Tokyo},
                                           {1773273900, Tokyo},
                                           300,
@@ -234,7 +258,8 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           true,
                                           0,
                                           0,
-                                          12, ""}));
+                                          12,
+                                          ""}));
     EXPECT_EQ(read.Boards[3].Taken, 2);
     EXPECT_EQ(read.Boards[3].Result, 3);
     EXPECT_EQ(read.Skipped, 6);

@@ -70,7 +70,8 @@ inline TBoardLine Board(int n, int by = 0) {
             false,   taken,
             n % 200, false,
             true,    taken - by,
-            0,       by, ""};
+            0,       by,
+            ""};
 }
 
 // The first two lines of a record that has been kept for a while.
