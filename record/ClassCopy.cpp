@@ -19,6 +19,7 @@
 namespace {
 
 constexpr std::string_view MarkerFirstLine = "sorimba class marker 1";
+constexpr std::chrono::milliseconds ClassLockEvery{25};
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -287,7 +288,10 @@ std::string TClassSender::Send(std::vector<std::string>& direct, std::string& wa
             }
             if (created) fsync(directory.Get());
         }
-        if (std::string failure = LockRecordFile(file.Get(), lockLimit_); !failure.empty()) {
+        // Each try is a request to the file server: seldom, since only the same child on another
+        // computer, or a teacher's script, ever holds this file.
+        if (std::string failure = LockRecordFile(file.Get(), lockLimit_, ClassLockEvery);
+            !failure.empty()) {
             return name + ": " + failure;
         }
         // Moved away (a teacher's archive) while this program waited for the lock: start again

@@ -142,7 +142,8 @@ std::optional<std::string> LastHeaderIn(int fd, off_t from, off_t end) {
     return header;
 }
 
-std::string LockRecordFile(int fd, std::chrono::milliseconds limit) {
+std::string LockRecordFile(int fd, std::chrono::milliseconds limit,
+                           std::chrono::milliseconds every) {
     // Two locks, so that whatever another program honours, it finds one held. An
     // open-file-description fcntl lock, the one earlier versions took alone: it belongs to this
     // opening of the file, so that no other opening of it in this program (a reader, a test) can
@@ -182,9 +183,9 @@ std::string LockRecordFile(int fd, std::chrono::milliseconds limit) {
             std::snprintf(seconds, sizeof seconds, "%g s", limit.count() / 1000.0);
             return std::string("another program held its lock for more than ") + seconds;
         }
-        // Often: a program appending line after line lets go of the lock only for the moment
-        // between two appends, and a waiter that looks seldom never sees it free.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Often, by default: a program appending line after line lets go of the lock only for
+        // the moment between two appends, and a waiter that looks seldom never sees it free.
+        std::this_thread::sleep_for(every);
     }
     return {};
 }

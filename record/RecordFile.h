@@ -63,8 +63,10 @@ struct THeaderSeen {
 };
 
 // Locks the whole of an open record file for writing (an fcntl open-file-description lock and a
-// flock lock), trying for `limit`. Returns an empty string, or why the lock was not taken.
-std::string LockRecordFile(int fd, std::chrono::milliseconds limit);
+// flock lock), trying every `every` for `limit`. Returns an empty string, or why the lock was
+// not taken.
+std::string LockRecordFile(int fd, std::chrono::milliseconds limit,
+                           std::chrono::milliseconds every = std::chrono::milliseconds(1));
 
 // Appends `text`, whole lines read by the header line `header`, to `fd`, open for reading and
 // appending and locked by the caller: the header first into an empty file or when the header at
