@@ -41,7 +41,19 @@ constexpr int FramesPerBoard = 30;
 
 TBoardLine Board(int n) {
     const TLocalTime began{1773468000 + n, 9 * 3600};
-    return {began, {began.Seconds + 30, began.UtcOffset}, 30, 20, false, 3, 7, false, true, 3, 0, 0,
+    return {began,
+            {began.Seconds + 30, began.UtcOffset},
+            30,
+            20,
+            false,
+            3,
+            7,
+            false,
+            true,
+            3,
+            0,
+            0,
+            BoardEnd::Restarted,
             ""};
 }
 

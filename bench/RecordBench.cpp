@@ -40,6 +40,7 @@ std::string TenYears() {
                          cleared ? 18 : taken,
                          cleared ? 2 : 0,
                          0,
+                         cleared ? BoardEnd::Cleared : BoardEnd::Restarted,
                          ""};
         text += FormatBoardLine(board);
     }
@@ -93,6 +94,7 @@ void AppendOneBoard(benchmark::State& state) {
                            20,
                            0,
                            0,
+                           BoardEnd::Cleared,
                            ""};
     for (auto _ : state) file.Append(board);
     std::remove(path.c_str());

@@ -8,9 +8,13 @@
 
 TBoardRecorder::~TBoardRecorder() { Closed(); }
 
-void TBoardRecorder::KeepIn(std::unique_ptr<RecordSink> sink) { sink_ = std::move(sink); }
+void TBoardRecorder::KeepIn(std::unique_ptr<RecordSink> sink) {
+    const std::lock_guard lock(mutex_);
+    sink_ = std::move(sink);
+}
 
 void TBoardRecorder::Pressed(const TBoardState& state, InputPath path) {
+    const std::lock_guard lock(mutex_);
     const int32_t total = state.Play[Slot::Total];
     if (total == lastTotal_) return;
     const int32_t number = total > lastTotal_ ? total - lastTotal_ : lastTotal_ - total;
@@ -47,25 +51,40 @@ void TBoardRecorder::Pressed(const TBoardState& state, InputPath path) {
     }
 }
 
-void TBoardRecorder::Cleared() { End(true); }
+void TBoardRecorder::Cleared() {
+    const std::lock_guard lock(mutex_);
+    End(BoardEnd::Cleared);
+}
 
 void TBoardRecorder::Restarted(const TBoardState& state, int32_t showCount) {
-    End(false);
+    const std::lock_guard lock(mutex_);
+    End(BoardEnd::Restarted);
     lastTotal_ = 0;
     board_.reset();
     over_ = false;
     random_ = showCount == 100 && state.RandomRemoval == 1;
 }
 
-void TBoardRecorder::Closed() { End(false); }
+void TBoardRecorder::Closed() {
+    const std::lock_guard lock(mutex_);
+    End(BoardEnd::Closed);
+}
 
-void TBoardRecorder::End(bool cleared) {
+void TBoardRecorder::SessionEnded() {
+    const std::lock_guard lock(mutex_);
+    End(BoardEnd::SessionEnded);
+    // A lost display ends the program as soon as this returns.
+    if (sink_ != nullptr) sink_->Settle();
+}
+
+void TBoardRecorder::End(BoardEnd how) {
     if (!board_ || over_) return;
     over_ = true;
     TBoardLine& line = *board_;
     line.Ended = CurrentLocalTime();
     line.PlayedSeconds = std::max<int64_t>(0, line.Ended.Seconds - line.Began.Seconds);
-    line.Cleared = cleared;
+    line.Cleared = how == BoardEnd::Cleared;
     line.Clearable = startSum_ % 2 == 0;
+    line.EndedBy = how;
     sink_->Append(line);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "BoardState.h"
@@ -17,6 +18,10 @@ enum class InputPath { Pointer, Keyboard, ScreenReader };
 // Turns what happens in the game into the practice record's lines: at most one per board,
 // written when the board ends, and none for a board nothing was taken from. It reads the game
 // record and never writes it. Until it is given somewhere to keep the lines it keeps nothing.
+//
+// The game's thread tells it everything but a lost display, which the toolkit may find on a
+// thread of its own and end the program right after: each call holds the recorder whole, so
+// that the board ends once, with its line written whole, whichever thread ends it.
 class TBoardRecorder {
 public:
     TBoardRecorder() = default;
@@ -37,10 +42,14 @@ public:
     void Restarted(const TBoardState& state, int32_t showCount);
     // The program closes.
     void Closed();
+    // The desktop session ends the program: a logout, a shutdown, a closed terminal, the display
+    // gone. May be told on any thread.
+    void SessionEnded();
 
 private:
-    void End(bool cleared);
+    void End(BoardEnd how);
 
+    std::mutex mutex_;
     std::unique_ptr<RecordSink> sink_;
     int32_t lastTotal_ = 0;
     // The board being played: laid out by a random removal, and its line once a number is taken.

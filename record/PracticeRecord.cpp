@@ -25,12 +25,42 @@ enum Column : int {
     ByPointer,
     ByKeyboard,
     ByScreenReader,
+    HowEnded,
     Player,
     ColumnCount,
 };
 
-// A line may lack these: written before the column was.
-bool Optional(int column) { return column == Player; }
+// A column no damaged name in a header is taken for: a line written before it lacks it, and a
+// field its header does not name is a newer version's column, not this one.
+bool NeverGuessed(int column) { return column == Player; }
+
+// Every line has these; older versions wrote no column after them.
+constexpr int RequiredColumns = HowEnded;
+
+struct EndWord {
+    BoardEnd end;
+    std::string_view word;
+};
+
+constexpr std::array<EndWord, 4> EndWords = {{{BoardEnd::Cleared, "cleared"},
+                                              {BoardEnd::Restarted, "restarted"},
+                                              {BoardEnd::Closed, "closed"},
+                                              {BoardEnd::SessionEnded, "session_ended"}}};
+
+std::string_view EndText(BoardEnd end) {
+    for (const EndWord& e : EndWords) {
+        if (e.end == end) return e.word;
+    }
+    return "";
+}
+
+// A word a newer version wrote, or none: the board still counts, its end unsaid.
+BoardEnd ParseEnd(std::string_view text) {
+    for (const EndWord& e : EndWords) {
+        if (e.word == text) return e.end;
+    }
+    return BoardEnd::Unsaid;
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -167,7 +197,7 @@ std::optional<ColumnMap> HeaderColumns(const std::vector<std::string>& fields) {
     // A column a line may lack is no damage when it is not there: a field it does not name is
     // a newer version's, not its own.
     for (int c = 0; c < ColumnCount; ++c) {
-        if (map[c] >= 0 || Optional(c)) continue;
+        if (map[c] >= 0 || NeverGuessed(c)) continue;
         std::optional<size_t> near;
         int nearCount = 0;
         for (size_t at = 0; at < fields.size(); ++at) {
@@ -182,9 +212,9 @@ std::optional<ColumnMap> HeaderColumns(const std::vector<std::string>& fields) {
     // the unknown fields there when they are as many: the writer's order, which a newer
     // version's column inserted in the same place makes doubtful.
     for (int first = 0; first < ColumnCount; ++first) {
-        if (map[first] >= 0 || Optional(first)) continue;
+        if (map[first] >= 0 || NeverGuessed(first)) continue;
         int last = first;
-        while (last + 1 < ColumnCount && map[last + 1] < 0 && !Optional(last + 1)) ++last;
+        while (last + 1 < ColumnCount && map[last + 1] < 0 && !NeverGuessed(last + 1)) ++last;
         const int after = first > 0 ? map[first - 1] : -1;
         int next = last + 1;
         while (next < ColumnCount && map[next] < 0) ++next;
@@ -212,7 +242,8 @@ bool Consistent(const TBoardLine& b) {
            b.ByKeyboard >= 0 && b.ByKeyboard <= b.Taken && b.ByScreenReader >= 0 &&
            b.ByScreenReader <= b.Taken &&
            b.ByPointer + b.ByKeyboard + b.ByScreenReader == b.Taken &&
-           (!b.Cleared || (b.Result == 0 && b.Clearable && b.Taken == b.NumbersAtStart));
+           (!b.Cleared || (b.Result == 0 && b.Clearable && b.Taken == b.NumbersAtStart)) &&
+           (b.EndedBy == BoardEnd::Unsaid || (b.EndedBy == BoardEnd::Cleared) == b.Cleared);
 }
 
 std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, const ColumnMap& map) {
@@ -222,11 +253,13 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
         return std::string_view(fields[at]);
     };
     std::array<std::string_view, ColumnCount> text;
-    for (int c = 0; c < ColumnCount; ++c) {
+    for (int c = 0; c < RequiredColumns; ++c) {
         const auto value = field(static_cast<Column>(c));
-        if (!value && !Optional(c)) return std::nullopt;
-        text[c] = value.value_or(std::string_view());
+        if (!value) return std::nullopt;
+        text[c] = *value;
     }
+    text[HowEnded] = field(HowEnded).value_or("");
+    text[Player] = field(Player).value_or("");
     const auto began = ParseLocalTime(text[Began]);
     const auto ended = ParseLocalTime(text[Ended]);
     const auto played = ParsePlayed(text[Played]);
@@ -243,8 +276,20 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
         !clearable || !byPointer || !byKeyboard || !byReader) {
         return std::nullopt;
     }
-    TBoardLine board{*began,   *ended,     *played,    *atStart,    *random,   *taken, *result,
-                     *cleared, *clearable, *byPointer, *byKeyboard, *byReader, {}};
+    TBoardLine board{*began,
+                     *ended,
+                     *played,
+                     *atStart,
+                     *random,
+                     *taken,
+                     *result,
+                     *cleared,
+                     *clearable,
+                     *byPointer,
+                     *byKeyboard,
+                     *byReader,
+                     ParseEnd(text[HowEnded]),
+                     {}};
     if (!Consistent(board)) return std::nullopt;
     board.Player = TextOfSpreadsheetField(text[Player]);
     return board;
@@ -294,6 +339,7 @@ const std::vector<std::string_view>& RecordColumns() {
                                                           "taken_by_pointer",
                                                           "taken_by_keyboard",
                                                           "taken_by_screen_reader",
+                                                          "how_ended",
                                                           "player"};
     return columns;
 }
@@ -412,9 +458,9 @@ std::optional<int64_t> ParsePlayed(std::string_view text) {
 }
 
 std::string FormatBoardLine(const TBoardLine& b) {
-    // Every value but the player's name is a date, a length of time, a count or yes/no: none can
-    // start with the =, +, - or @ that a spreadsheet would take for a formula, and none needs
-    // quoting. The name is whatever was typed.
+    // Every value but the player's name is a date, a length of time, a count, yes/no or one of
+    // the words of an end: none can start with the =, +, - or @ that a spreadsheet would take
+    // for a formula, and none needs quoting. The name is whatever was typed.
     const std::string fields[ColumnCount] = {
         FormatLocalTime(b.Began),        FormatLocalTime(b.Ended),
         FormatPlayed(b.PlayedSeconds),   std::to_string(b.NumbersAtStart),
@@ -422,7 +468,7 @@ std::string FormatBoardLine(const TBoardLine& b) {
         std::to_string(b.Result),        std::string(YesNo(b.Cleared)),
         std::string(YesNo(b.Clearable)), std::to_string(b.ByPointer),
         std::to_string(b.ByKeyboard),    std::to_string(b.ByScreenReader),
-        SpreadsheetText(b.Player)};
+        std::string(EndText(b.EndedBy)), SpreadsheetText(b.Player)};
     std::string line;
     for (int c = 0; c < ColumnCount; ++c) {
         if (c > 0) line += ',';

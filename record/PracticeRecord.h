@@ -26,9 +26,12 @@ TCivilDate DateOfDay(int64_t day);
 // The local date a moment falls on, in the offset it was written with.
 TCivilDate LocalDate(TLocalTime time);
 
+// How a board ended. Unsaid: a line written before the record said it.
+enum class BoardEnd { Unsaid, Cleared, Restarted, Closed, SessionEnded };
+
 // One board of the practice record: what a parent or teacher reads about it. A board begins
-// with the first number taken off it and ends when it is cleared, restarted or the program
-// closes.
+// with the first number taken off it and ends when it is cleared, restarted, the program closes
+// or the desktop session ends it.
 struct TBoardLine {
     TLocalTime Began;
     TLocalTime Ended;
@@ -44,6 +47,7 @@ struct TBoardLine {
     int32_t ByPointer = 0;
     int32_t ByKeyboard = 0;
     int32_t ByScreenReader = 0;
+    BoardEnd EndedBy = BoardEnd::Unsaid;
     // Who played it, as the child's name was given (the login by default); empty in a line written
     // before players were told apart.
     std::string Player;
@@ -91,6 +95,9 @@ struct TRecordRead {
 // other (a played time longer than its beginning and end allow) is skipped and counted; columns
 // this version does not know are passed over; CRLF and LF line ends both do. A header line names
 // the columns, in any order, for the lines after it; a name in it damaged past reading is found
+// by the writer's order of the columns. How a board ended is the one column a line may lack
+// (older versions did not write it), or hold a word this version does not know: the board is
+// read with its end unsaid.
 // by the writer's order of the columns. The player's column is the one a line may lack: an
 // older version wrote none.
 TRecordRead ReadRecord(std::string_view text);

@@ -19,6 +19,9 @@ class RecordSink {
 public:
     virtual ~RecordSink() = default;
     virtual void Append(const TBoardLine& line) = 0;
+    // The program is about to end, perhaps without its destructors: what was appended is
+    // written now, as far as a bounded wait allows.
+    virtual void Settle() {}
 };
 
 // An open file, closed when it goes.

@@ -36,6 +36,8 @@ struct TRecordWriter::TState {
     // The program ends without the threads, held up by a folder: they do nothing more than they
     // must to return.
     bool Abandoned = false;
+    // What could not be written has been said, as the program was about to end.
+    bool Settled = false;
     // Boards the home record could not take, for the class folder as they are.
     std::vector<std::string> Direct;
     std::string HomeRecord;
@@ -206,16 +208,7 @@ bool TRecordWriter::WaitUntilIdle(std::chrono::milliseconds limit) {
     });
 }
 
-TRecordWriter::~TRecordWriter() {
-    TState& state = *state_;
-    std::unique_lock<std::mutex> lock(state.Mutex);
-    if (!state.Started) return;
-    state.Stopping = true;
-    state.Changed.notify_all();
-    const bool done = state.Changed.wait_for(lock, state.Limits.ExitWait, [&] {
-        return state.WriterDone && (!state.SenderStarted || state.SenderDone);
-    });
-
+void TRecordWriter::SayWhatWasMissed(TState& state, bool done) {
     std::vector<std::string> missed;
     const size_t unwritten = state.Queue.size() + (state.Writing ? 1 : 0);
     if (unwritten > 0) {
@@ -242,6 +235,30 @@ TRecordWriter::~TRecordWriter() {
         for (size_t i = 0; i < missed.size(); ++i) message += (i > 0 ? "; " : "") + missed[i];
         state.Report(message);
     }
+}
+
+void TRecordWriter::Settle() {
+    TState& state = *state_;
+    std::unique_lock<std::mutex> lock(state.Mutex);
+    if (!state.Started || state.Settled) return;
+    state.Settled = true;
+    const bool done = state.Changed.wait_for(lock, state.Limits.ExitWait, [&] {
+        return state.Queue.empty() && !state.Writing && !state.SendWanted && !state.Sending;
+    });
+    SayWhatWasMissed(state, done);
+}
+
+TRecordWriter::~TRecordWriter() {
+    TState& state = *state_;
+    std::unique_lock<std::mutex> lock(state.Mutex);
+    if (!state.Started) return;
+    state.Stopping = true;
+    state.Changed.notify_all();
+    const bool done = state.Changed.wait_for(lock, state.Limits.ExitWait, [&] {
+        return state.WriterDone && (!state.SenderStarted || state.SenderDone);
+    });
+
+    if (!state.Settled) SayWhatWasMissed(state, done);
     if (!done) {
         // Held up in a write the system will not give back: the program ends without it, and the
         // threads keep the state they use alive until then.

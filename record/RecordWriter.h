@@ -53,6 +53,9 @@ public:
 
     // Never waits for a file.
     void Append(const TBoardLine& line) override;
+    // Waits for what was handed over, at most `ExitWait`, and says once what could not be
+    // written: the program ends without its destructors.
+    void Settle() override;
 
     // Waits until every board handed over is written and sent as far as the folders let it be;
     // false when that takes longer than `limit`.
@@ -60,5 +63,7 @@ public:
 
 private:
     struct TState;
+    static void SayWhatWasMissed(TState& state, bool done);
+
     std::shared_ptr<TState> state_;
 };

@@ -4,12 +4,26 @@
 
 #pragma once
 
-#include <string_view>
+#include <string>
+#include <vector>
 
-// The option that starts the viewer in the game's place.
-constexpr std::string_view ViewerOption = "--record";
+#include "ProgramOptions.h"
+
+// The viewer's own options. The game takes them too, and hands on to the viewer those it was given.
+inline constexpr TProgramOption ViewerOptions[] = {
+    {"text", "", "print the summary on standard output, no window"},
+};
+
+// What the viewer tells of itself when it is started on its own.
+inline constexpr TProgramInterface ViewerInterface = {
+    "sorimba-record",
+    "[OPTION]...",
+    "Show Sorimba's practice record: a chart of the last 14 days, the latest boards.\n"
+    "The game starts it with 'sorimba --record'.",
+    ViewerOptions,
+};
 
 // Replaces this program by the viewer, installed apart so that the game never loads its
-// charts, and passes it the other arguments. Returns only when the viewer cannot be started,
-// with the exit status to end with.
-int RunRecordViewer(int argc, char** argv);
+// charts, and passes it `arguments`. Returns only when the viewer cannot be started, with the
+// exit status to end with.
+int RunRecordViewer(const std::vector<std::string>& arguments);

@@ -8,20 +8,21 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
-#include <cstring>
 
+#include "BridgeGuard.h"
 #include "Messages.h"
 #include "PracticeRecord.h"
+#include "ProgramOptions.h"
 #include "RecordFile.h"
 #include "RecordPaths.h"
 #include "RecordWindow.h"
+#include "ViewerStart.h"
 #include "ViewerTexts.h"
 
 int main(int argc, char** argv) {
-    bool textOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--text") == 0) textOnly = true;
-    }
+    const TCommandLine line(ViewerInterface, argc, argv);
+    if (line.Answer()) return Give(*line.Answer());
+    const bool textOnly = line.Has("text");
     const Environment environment = ProcessEnvironment();
     const TViewerTexts& texts = ViewerTexts(environment);
     const auto path = PracticeRecordPath(environment);
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
         std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
         return record.Problem.empty() ? 0 : 1;
     }
-    QApplication application(argc, argv);
+    TArgv toolkit(argc > 0 ? argv[0] : "sorimba-record", line.ArgumentsFor({}));
+    QApplication application(toolkit.Count(), toolkit.Values());
+    // A screen reader's question out of range must not end the viewer any more than the game.
+    InstallBridgeGuard();
     QApplication::setApplicationName(QStringLiteral("sorimba"));
     QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));

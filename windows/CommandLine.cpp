@@ -4,29 +4,36 @@
 
 #include "CommandLine.h"
 
-#include <string_view>
-
 #include "ViewerStart.h"
 
 namespace {
 
-constexpr std::string_view NoRecordOption = "--no-record";
-constexpr std::string_view PlayerOption = "--player";
+constexpr TProgramOption GameOptions[] = {
+    {"no-record", "", "play without keeping the practice record, for this run"},
+    {"player", "NAME", "keep the record under this child's name, not the login's"},
+    {"record", "", "show the practice record instead of playing"},
+    {"text", "", "with --record: print it on standard output, no window"},
+};
+
+constexpr TProgramInterface GameInterface = {
+    "sorimba",
+    "[OPTION]...\n--record [--text] [OPTION]...",
+    "Play Sorimba, an arithmetic drill for children: take the numbers off a 10 x 10\n"
+    "board and bring the result back to 0. Or show the practice record it keeps.",
+    GameOptions,
+};
 
 }  // namespace
 
-TRecordArguments ReadRecordArguments(int argc, char** argv) {
+TCommandLine ReadGameCommandLine(int argc, const char* const* argv) {
+    return TCommandLine(GameInterface, argc, argv);
+}
+
+TRecordArguments ReadRecordArguments(const TCommandLine& line) {
     TRecordArguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == ViewerOption) arguments.OpenViewer = true;
-        if (argument == NoRecordOption) arguments.Keep = false;
-        if (argument == PlayerOption) {
-            // The next argument whatever it looks like: a name may begin with a hyphen.
-            arguments.Player = i + 1 < argc ? argv[++i] : "";
-        } else if (argument.starts_with(PlayerOption) && argument[PlayerOption.size()] == '=') {
-            arguments.Player = std::string(argument.substr(PlayerOption.size() + 1));
-        }
-    }
+    arguments.OpenViewer = line.Has("record");
+    arguments.Keep = !line.Has("no-record");
+    if (line.Has("player")) arguments.Player = line.Value("player");
+    if (arguments.OpenViewer) arguments.ViewerArguments = line.ArgumentsFor(ViewerOptions);
     return arguments;
 }

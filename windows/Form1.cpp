@@ -139,8 +139,8 @@ TForm1::TForm1() {
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm1::Button3Click));
     connect(Button4, &QPushButton::clicked, this, Guarded(this, &TForm1::Button4Click));
 
-    KeyboardPlay =
-        new TKeyboardPlay(this, Image3, [this](int cell) { Take(cell, InputPath::Keyboard); });
+    KeyboardPlay = new TKeyboardPlay(this, Image3, BoardState,
+                                     [this](int cell) { Take(cell, InputPath::Keyboard); });
 
     // The scroll range follows the visible controls wherever they move or grow.
     for (QObject* child : client_->children()) {
@@ -224,7 +224,7 @@ void TForm1::Take(int cell, InputPath path) {
 }
 
 void TForm1::Button1Click() {
-    KeyboardPlay->Hide();
+    KeyboardPlay->Forget();
     Record.Restarted(BoardState, ShowCount);
     Restart(BoardState, ShowCount, *this);
     Image3->CellsMayHaveChanged();
@@ -277,8 +277,19 @@ void TForm1::FormMouseDown() {
 
 void TForm1::FormClose() {
     if (CelebrationRunning == 1 && Form4 != nullptr) Form4->Timer1->SetEnabled(false);
-    Record.Closed();
+    if (sessionEnding_) {
+        Record.SessionEnded();
+    } else {
+        Record.Closed();
+    }
 }
+
+void TForm1::SessionEnds() {
+    sessionEnding_ = true;
+    close();
+}
+
+void TForm1::DisplayLost() { Record.SessionEnded(); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image3) {

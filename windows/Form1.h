@@ -54,8 +54,8 @@ public:
     TSettings Settings() { return TSettings(ShowCount, InterfaceLanguage, BoardState); }
 
     // The practice record: told of every press by the path it came by, of every restart, of the
-    // completion dialog opening and of the closing. It keeps nothing until the program gives it
-    // a file.
+    // completion dialog opening and of the closing, and whether the desktop session closed it.
+    // It keeps nothing until the program gives it a file.
     TBoardRecorder Record;
 
     void DrawBoard() override;
@@ -75,6 +75,12 @@ public:
     void Button4Click();
     void FormMouseDown();
     void FormClose();
+    // The desktop session ends the program (a logout, a shutdown, a closed terminal): the window
+    // closes as by its close box, and the board in play ends as the session's.
+    void SessionEnds();
+    // The display has gone and the toolkit ends the program as soon as this returns: what the
+    // close handler tells the record, and nothing that touches the display. On any thread.
+    void DisplayLost();
 
     // The scrolled content: the window's own background, parent of every control.
     QWidget* Client() const;
@@ -93,6 +99,7 @@ private:
     void FinishIfCleared(TForm3::TReachedBy by);
 
     TForm1Client* client_ = nullptr;
+    bool sessionEnding_ = false;
 };
 
 extern TForm1* Form1;

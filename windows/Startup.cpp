@@ -16,6 +16,7 @@
 #include "Form4.h"
 #include "KeptRecord.h"
 #include "Picture.h"
+#include "SessionEnd.h"
 
 void CreateWindows() {
     InstallFontSubstitutes();
@@ -33,6 +34,13 @@ void CreateWindows() {
 
 void KeepMainWindowRecord(const std::optional<std::string>& player) {
     KeepPracticeRecord(Form1->Record, player);
+}
+
+std::unique_ptr<TSessionEnd> CloseWithTheSession() {
+    TForm1* form = Form1;
+    return std::make_unique<TSessionEnd>(
+        [form] { Application->Guard([form] { form->SessionEnds(); }); },
+        [form] { form->DisplayLost(); });
 }
 
 int RunProgram(TApplication& application, const std::function<void()>& startUp) {

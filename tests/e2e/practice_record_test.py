@@ -146,13 +146,13 @@ def check_record():
     expected = [
         dict(numbers_at_start="20", random="no", taken="20", result="0", cleared="yes",
              clearable="yes", taken_by_pointer="20", taken_by_keyboard="0",
-             taken_by_screen_reader="0"),
+             taken_by_screen_reader="0", how_ended="cleared"),
         dict(numbers_at_start="20", random="no", taken="2", result="15", cleared="no",
              clearable="yes", taken_by_pointer="2", taken_by_keyboard="0",
-             taken_by_screen_reader="0"),
+             taken_by_screen_reader="0", how_ended="restarted"),
     ]
     for row, want in zip(rows, expected):
-        got = {k: row[k] for k in want}
+        got = {k: row.get(k) for k in want}
         check(got == want, "the board's fields are %s" % got)
         check(row.get("player") == PLAYER, "it was played by %s" % row.get("player"))
         began = datetime.datetime.fromisoformat(row["began"])

@@ -26,7 +26,7 @@ struct FixedWallClock {
 
 // What happens in the game, as the main window tells the recorder.
 struct Event {
-    enum Kind { Take, RightPress, Restart, MoveOverBoard, Close, Wait } kind;
+    enum Kind { Take, RightPress, Restart, MoveOverBoard, Close, SessionEnd, Wait } kind;
     int value = 0;  // the number, the count a restart keeps, or the seconds waited
     InputPath path = InputPath::Pointer;
     bool random = false;
@@ -37,6 +37,7 @@ Event RightPressOn(int number) { return {Event::RightPress, number}; }
 Event RestartWith(int count, bool random = false) { return {Event::Restart, count, {}, random}; }
 Event MoveOverBoard() { return {Event::MoveOverBoard}; }
 Event CloseProgram() { return {Event::Close}; }
+Event EndSession() { return {Event::SessionEnd}; }
 Event Wait(int seconds) { return {Event::Wait, seconds}; }
 
 std::vector<Event> TakeAll(std::vector<int> numbers, InputPath path = InputPath::Pointer) {
@@ -90,6 +91,9 @@ public:
             case Event::Close:
                 recorder_.Closed();
                 break;
+            case Event::SessionEnd:
+                recorder_.SessionEnded();
+                break;
             case Event::Wait:
                 FixedWallClock::Now.Seconds += e.value;
                 break;
@@ -130,6 +134,7 @@ TEST_P(RecorderLines, AreOnePerBoardPlayed) {
 }
 
 using enum InputPath;
+using enum BoardEnd;
 
 INSTANTIATE_TEST_SUITE_P(
     Games, RecorderLines,
@@ -138,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecorderCase{"StartUpBoardClosedAfterThreeTakenByEveryPath",
                      {{Wait(5), TakeBy(10, Pointer), Wait(20), TakeBy(4, Keyboard),
                        TakeBy(100, ScreenReader), Wait(35), CloseProgram()}},
-                     {{At(5), At(60), 55, 99, false, 3, 106, false, false, 1, 1, 1, ""}}},
+                     {{At(5), At(60), 55, 99, false, 3, 106, false, false, 1, 1, 1, Closed, ""}}},
         RecorderCase{"NothingTakenLeavesNoLine",
                      {{Wait(10), TakeBy(1, Pointer), RightPressOn(50), RestartWith(20), Wait(60),
                        MoveOverBoard(), RestartWith(40), CloseProgram()}},
@@ -146,27 +151,37 @@ INSTANTIATE_TEST_SUITE_P(
         RecorderCase{"RightPressesAndEmptyCellsTakeNothing",
                      {{RestartWith(20), RightPressOn(5), TakeBy(5, Pointer), TakeBy(5, Keyboard),
                        RightPressOn(6), CloseProgram()}},
-                     {{At(0), At(0), 0, 20, false, 1, 5, false, true, 1, 0, 0, ""}}},
-        // Written when the completion dialog first opens; the dialog opening again, the restart
-        // and the close after it write nothing more.
+                     {{At(0), At(0), 0, 20, false, 1, 5, false, true, 1, 0, 0, Closed, ""}}},
+        // Written when the completion dialog first opens; the dialog opening again, the restart,
+        // the close and the session's end after it write nothing more.
         RecorderCase{"ClearedBoardWrittenOnceWhenTheDialogOpens",
                      {{RestartWith(20), Wait(3)},
                       TakeAll(Down(20, 4)),
                       TakeAll({1, 2}, ScreenReader),
                       {TakeBy(3, Keyboard), Wait(100), MoveOverBoard(), Wait(30), MoveOverBoard(),
-                       RestartWith(20), CloseProgram()}},
-                     {{At(3), At(103), 100, 20, false, 20, 0, true, true, 17, 1, 2, ""}}},
+                       RestartWith(20), CloseProgram(), EndSession()}},
+                     {{At(3), At(103), 100, 20, false, 20, 0, true, true, 17, 1, 2, Cleared, ""}}},
         RecorderCase{"RestartMidBoardEndsItAndTheNextBoardEndsWithTheProgram",
                      {{RestartWith(40), Wait(1), TakeBy(40, Pointer), TakeBy(39, Pointer), Wait(9),
                        RestartWith(40), Wait(4), TakeBy(5, Keyboard), Wait(2), CloseProgram()}},
-                     {{At(1), At(10), 9, 40, false, 2, 1, false, true, 2, 0, 0, ""},
-                      {At(14), At(16), 2, 40, false, 1, 5, false, true, 0, 1, 0, ""}}},
+                     {{At(1), At(10), 9, 40, false, 2, 1, false, true, 2, 0, 0, Restarted, ""},
+                      {At(14), At(16), 2, 40, false, 1, 5, false, true, 0, 1, 0, Closed, ""}}},
         // 1 to 30 add up to 465: whatever the order, the last number leaves an odd result.
         RecorderCase{"UnclearableBoardEndsAtAnOddResult",
                      {{RestartWith(30, true)},
                       TakeAll(Down(30, 1)),
                       {Wait(50), MoveOverBoard(), CloseProgram()}},
-                     {{At(0), At(50), 50, 30, false, 30, 1, false, false, 30, 0, 0, ""}}}),
+                     {{At(0), At(50), 50, 30, false, 30, 1, false, false, 30, 0, 0, Closed, ""}}},
+        // A logout, a shutdown or a closed terminal ends the board in play as the session's;
+        // the close that follows it writes nothing more.
+        RecorderCase{"SessionEndEndsTheBoardInPlayOnce",
+                     {{RestartWith(40), Wait(2), TakeBy(40, Pointer), TakeBy(7, Keyboard), Wait(5),
+                       EndSession(), Wait(1), CloseProgram(), EndSession()}},
+                     {{At(2), At(7), 5, 40, false, 2, 33, false, true, 1, 1, 0, SessionEnded, ""}}},
+        RecorderCase{
+            "SessionEndAfterTheCloseWritesNothingMore",
+            {{Wait(4), TakeBy(10, ScreenReader), Wait(3), CloseProgram(), Wait(3), EndSession()}},
+            {{At(4), At(7), 3, 99, false, 1, 10, false, false, 0, 0, 1, Closed, ""}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RecorderLines, RandomBoardSaysSoAndWhetherItCanBeCleared) {
@@ -197,6 +212,7 @@ TEST(RecorderLines, TheProgramEndingEndsTheBoardBeingPlayed) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Taken, 1);
     EXPECT_EQ(lines[0].Result, 7);
+    EXPECT_EQ(lines[0].EndedBy, BoardEnd::Closed);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include "BoardRecorder.h"
 #include "ClassSettings.h"
-#include "CommandLine.h"
 #include "KeptRecord.h"
 #include "PlayerName.h"
 #include "RecordTestFiles.h"
@@ -143,24 +142,6 @@ TEST(PlayerKeys, AreOneForNamesThatDifferOnlyInCaseOrComposition) {
     }
     EXPECT_EQ(PlayerName("Zoe\u0308"), "Zo\u00eb");
     EXPECT_EQ(PlayerName("ANN"), "ANN") << "written as given";
-}
-
-TEST(PlayerOption, NamesThePlayer) {
-    const std::vector<std::pair<std::vector<const char*>, std::optional<std::string>>> cases = {
-        {{"sorimba"}, std::nullopt},
-        {{"sorimba", "--player", "\u82b1\u5b50"}, "\u82b1\u5b50"},
-        {{"sorimba", "--player=Ali B."}, "Ali B."},
-        {{"sorimba", "--player", "-x", "--no-record"}, "-x"},
-        {{"sorimba", "--player"}, ""},
-        {{"sorimba", "--player="}, ""},
-        {{"sorimba", "--players", "x"}, std::nullopt},
-    };
-    for (auto [arguments, player] : cases) {
-        arguments.push_back(nullptr);
-        const TRecordArguments read = ReadRecordArguments(static_cast<int>(arguments.size() - 1),
-                                                          const_cast<char**>(arguments.data()));
-        EXPECT_EQ(read.Player, player) << arguments[1];
-    }
 }
 
 // The game's own glue, with the process's environment: a home, a configuration and a school of

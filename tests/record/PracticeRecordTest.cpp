@@ -93,16 +93,17 @@ TBoardLine ClearedTwenty() {
             18,
             0,
             2,
+            BoardEnd::Cleared,
             "花子"};
 }
 
 TEST(BoardLineText, HasEveryFieldInTheHeadersOrder) {
     EXPECT_EQ(RecordHeader(),
               "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
-              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,player\r\n");
+              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,how_ended,player\r\n");
     EXPECT_EQ(FormatBoardLine(ClearedTwenty()),
               "2026-03-14T15:09:26+09:00,2026-03-14T15:12:33+09:00,0:03:07,20,no,20,0,yes,yes,18,"
-              "0,2,花子\r\n");
+              "0,2,cleared,花子\r\n");
 }
 
 // Whatever a child's name is, it stays one field of one physical line, a spreadsheet shows it as
@@ -156,12 +157,45 @@ TEST(HeaderLines, AreKnownWhateverTheirQuotingAndLineEnds) {
     EXPECT_TRUE(SameHeader(RecordHeader(),
                            "\"began\",ended,played,numbers_at_start,random,taken,"
                            "result,cleared,clearable,taken_by_pointer,"
-                           "taken_by_keyboard,taken_by_screen_reader,player\n"));
+                           "taken_by_keyboard,taken_by_screen_reader,how_ended,player\n"));
     EXPECT_FALSE(SameHeader(RecordHeader(),
                             "began,ended,played,numbers_at_start,random,taken,"
                             "result,cleared,clearable,taken_by_pointer,"
                             "taken_by_keyboard,taken_by_screen_reader\r\n"));
 }
+
+struct EndCase {
+    BoardEnd end;
+    const char* word;
+};
+
+std::ostream& operator<<(std::ostream& out, const EndCase& c) { return out << c.word; }
+
+class BoardEndText : public testing::TestWithParam<EndCase> {};
+
+TEST_P(BoardEndText, IsTheFieldBeforeThePlayerAndReadsBack) {
+    TBoardLine board = ClearedTwenty();
+    if (GetParam().end != BoardEnd::Cleared) {
+        board.Taken = board.ByPointer = 3;
+        board.ByScreenReader = 0;
+        board.Result = 7;
+        board.Cleared = false;
+    }
+    board.EndedBy = GetParam().end;
+    const std::string line = FormatBoardLine(board);
+    EXPECT_TRUE(line.ends_with(std::string(",") + GetParam().word + "," + board.Player + "\r\n"))
+        << line;
+    const TRecordRead read = ReadRecord(RecordHeader() + line);
+    EXPECT_EQ(read.Boards, std::vector<TBoardLine>{board});
+    EXPECT_EQ(read.Skipped, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BoardEndText,
+                         testing::Values(EndCase{BoardEnd::Cleared, "cleared"},
+                                         EndCase{BoardEnd::Restarted, "restarted"},
+                                         EndCase{BoardEnd::Closed, "closed"},
+                                         EndCase{BoardEnd::SessionEnded, "session_ended"}),
+                         [](const auto& info) { return std::string(info.param.word); });
 
 TEST(BoardLineText, ReadsBackWhatWasWritten) {
     const TBoardLine stuck{{1773468566, -4 * 3600},
@@ -176,6 +210,7 @@ TEST(BoardLineText, ReadsBackWhatWasWritten) {
                            0,
                            99,
                            0,
+                           BoardEnd::SessionEnded,
                            ""};
     const TRecordRead read =
         ReadRecord(RecordHeader() + FormatBoardLine(ClearedTwenty()) + FormatBoardLine(stuck));
@@ -183,8 +218,9 @@ TEST(BoardLineText, ReadsBackWhatWasWritten) {
     EXPECT_EQ(read.Boards, (std::vector<TBoardLine>{ClearedTwenty(), stuck}));
 }
 
-// A record that has been through a lot: edited by hand in a spreadsheet, saved on Windows,
-// written to by a newer version with a column of its own, and cut off by a power cut.
+// A record that has been through a lot: begun by a version that did not say how a board ended,
+// edited by hand in a spreadsheet, saved on Windows, written to by a newer version with columns
+// and an end of its own, and cut off by a power cut.
 const char* const BatteredRecord =
     "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
     "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\n"
@@ -206,13 +242,18 @@ const char* const BatteredRecord =
     "\r\n"
     // A newer version's header, with a column between the known ones and one at the end.
     "began,ended,played,mood,numbers_at_start,random,taken,result,cleared,clearable,"
-    "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,level\r\n"
+    "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,how_ended,level\r\n"
     // 3: read by the new header.
     "2026-03-12T09:00:00+09:00,2026-03-12T09:05:00+09:00,0:05:00,happy,40,no,12,9,no,yes,0,0,12,"
-    "hard\r\n"
-    // 4: more fields than even the header names.
+    "restarted,hard\r\n"
+    // 4: more fields than even the header names, and an end this version does not know.
     "2026-03-12T10:00:00+09:00,2026-03-12T10:05:00+09:00,0:05:00,calm,40,no,2,3,no,yes,2,0,0,"
-    "easy,extra,more\r\n"
+    "fell_asleep,easy,extra,more\r\n"
+    // Cleared, yet closed; not cleared, yet ended by clearing.
+    "2026-03-12T11:00:00+09:00,2026-03-12T11:05:00+09:00,0:05:00,calm,20,no,20,0,yes,yes,20,0,0,"
+    "closed,easy\r\n"
+    "2026-03-12T12:00:00+09:00,2026-03-12T12:05:00+09:00,0:05:00,calm,40,no,2,3,no,yes,2,0,0,"
+    "cleared,easy\r\n"
     // Torn by the power cut: no line end.
     "2026-03-13T09:00:00+09:00,2026-03-13T09:0";
 
@@ -233,6 +274,7 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           20,
                                           0,
                                           0,
+                                          BoardEnd::Unsaid,
                                           ""}));
     EXPECT_EQ(read.Boards[1], (TBoardLine{{1773187200, Tokyo},
                                           {1773187260, Tokyo},
@@ -246,6 +288,7 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           4,
                                           1,
                                           0,
+                                          BoardEnd::Unsaid,
                                           ""}));
     EXPECT_EQ(read.Boards[2], (TBoardLine{{1773273600, Tokyo},
                                           {1773273900, Tokyo},
@@ -259,15 +302,33 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           0,
                                           0,
                                           12,
+                                          BoardEnd::Restarted,
                                           ""}));
     EXPECT_EQ(read.Boards[3].Taken, 2);
     EXPECT_EQ(read.Boards[3].Result, 3);
-    EXPECT_EQ(read.Skipped, 6);
+    EXPECT_EQ(read.Boards[3].EndedBy, BoardEnd::Unsaid);
+    EXPECT_EQ(read.Skipped, 8);
 }
 
 TEST(ReadingARecord, ReadsALineWithoutHeaderInTheWrittenOrder) {
     const TRecordRead read = ReadRecord(FormatBoardLine(ClearedTwenty()));
     EXPECT_EQ(read.Boards, std::vector<TBoardLine>{ClearedTwenty()});
+}
+
+TEST(ReadingARecord, ReadsTheLinesOfAVersionThatDidNotSayHowABoardEnded) {
+    // Nor who played: that column came later still.
+    std::string header = RecordHeader();
+    header.erase(header.rfind(",how_ended,player"), std::string(",how_ended,player").size());
+    TBoardLine unsaid = ClearedTwenty();
+    unsaid.Player.clear();
+    std::string line = FormatBoardLine(unsaid);
+    line.erase(line.rfind(",cleared,"), std::string(",cleared,").size());
+    unsaid.EndedBy = BoardEnd::Unsaid;
+    for (const std::string& text : {header + line, line}) {
+        const TRecordRead read = ReadRecord(text);
+        EXPECT_EQ(read.Boards, std::vector<TBoardLine>{unsaid}) << text;
+        EXPECT_EQ(read.Skipped, 0);
+    }
 }
 
 TEST(ReadingARecord, SkipsEveryLineUnderAHeaderThatLacksAColumn) {
@@ -286,6 +347,7 @@ TBoardLine BoardAt(const char* began, int64_t seconds, bool cleared, int64_t end
     board.PlayedSeconds = seconds;
     board.Cleared = cleared;
     board.Result = cleared ? 0 : 3;
+    board.EndedBy = cleared ? BoardEnd::Cleared : BoardEnd::Restarted;
     return board;
 }
 

@@ -65,12 +65,19 @@ private:
 inline TBoardLine Board(int n, int by = 0) {
     const TLocalTime began{1773468000 + n, 9 * 3600};
     const int32_t taken = 2 + n % 38;
-    return {began,   {began.Seconds + 60, began.UtcOffset},
-            60,      40,
-            false,   taken,
-            n % 200, false,
-            true,    taken - by,
-            0,       by,
+    return {began,
+            {began.Seconds + 60, began.UtcOffset},
+            60,
+            40,
+            false,
+            taken,
+            n % 200,
+            false,
+            true,
+            taken - by,
+            0,
+            by,
+            BoardEnd::Restarted,
             ""};
 }
 
