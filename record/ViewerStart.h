@@ -12,14 +12,16 @@
 // The viewer's own options. The game takes them too, and hands on to the viewer those it was given.
 inline constexpr TProgramOption ViewerOptions[] = {
     {"text", "", "print the summary on standard output, no window"},
+    {"class", "FOLDER", "show the class in FOLDER, a row per child"},
+    {"csv", "", "with --class: print the class table as CSV, no window"},
 };
 
 // What the viewer tells of itself when it is started on its own.
 inline constexpr TProgramInterface ViewerInterface = {
     "sorimba-record",
     "[OPTION]...",
-    "Show Sorimba's practice record: a chart of the last 14 days, the latest boards.\n"
-    "The game starts it with 'sorimba --record'.",
+    "Show Sorimba's practice record: a chart of the last 14 days, the latest boards;\n"
+    "or a class folder's records, a row per child. 'sorimba --record' starts it.",
     ViewerOptions,
 };
 

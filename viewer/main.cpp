@@ -6,10 +6,16 @@
 // its own, so that the game never loads the charts.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
+#include <QPointer>
 #include <cstdio>
 
 #include "BridgeGuard.h"
+#include "ClassReader.h"
+#include "ClassTable.h"
+#include "ClassWindow.h"
 #include "Messages.h"
 #include "PracticeRecord.h"
 #include "ProgramOptions.h"
@@ -19,23 +25,66 @@
 #include "ViewerStart.h"
 #include "ViewerTexts.h"
 
+namespace {
+
+void Say(const std::string& message) { std::fprintf(stderr, "sorimba: %s\n", message.c_str()); }
+
+// `--class FOLDER --text` and `--csv`: the table on standard output. With --csv the notes on the
+// folder's files go to standard error, so that the output stays a table a spreadsheet opens.
+int PrintClass(const std::string& folder, bool csv, TCivilDate today,
+               const TClassViewTexts& texts) {
+    TClassReader reader(folder);
+    reader.Refresh();
+    const TClassTable table = reader.Table(today);
+    if (!csv) {
+        std::fputs(ClassText(table, folder, texts.Table).c_str(), stdout);
+    } else if (table.Problem.empty()) {
+        std::fputs(ClassCsv(table, texts.Table).c_str(), stdout);
+        for (const TFileNote& note : table.Notes) Say(NoteText(note, texts.Table));
+    } else {
+        Say(Filled(texts.Table.Unreadable, {table.Problem}));
+    }
+    return table.Problem.empty() ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const TCommandLine line(ViewerInterface, argc, argv);
     if (line.Answer()) return Give(*line.Answer());
-    const bool textOnly = line.Has("text");
     const Environment environment = ProcessEnvironment();
     const TViewerTexts& texts = ViewerTexts(environment);
-    const auto path = PracticeRecordPath(environment);
-    if (!path) {
-        std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
-        return 1;
-    }
-    const TRecordFileRead record = ReadRecordFile(*path);
+    const TClassViewTexts& classTexts = ClassViewTexts(environment);
     const TCivilDate today = LocalDate(CurrentLocalTime());
-    if (textOnly) {
-        std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
-        return record.Problem.empty() ? 0 : 1;
+
+    if (line.Has("csv") && !line.Has("class")) {
+        Say(classTexts.CsvNeedsClass);
+        return 2;
     }
+    const std::string classFolder = line.Value("class");
+    if (line.Has("class") && classFolder.empty()) {
+        Say(classTexts.NoClassFolder);
+        return 2;
+    }
+    if (line.Has("class") && (line.Has("text") || line.Has("csv"))) {
+        return PrintClass(classFolder, line.Has("csv"), today, classTexts);
+    }
+
+    std::optional<std::string> path;
+    TRecordFileRead record;
+    if (!line.Has("class")) {
+        path = PracticeRecordPath(environment);
+        if (!path) {
+            std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
+            return 1;
+        }
+        record = ReadRecordFile(*path);
+        if (line.Has("text")) {
+            std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
+            return record.Problem.empty() ? 0 : 1;
+        }
+    }
+
     TArgv toolkit(argc > 0 ? argv[0] : "sorimba-record", line.ArgumentsFor({}));
     QApplication application(toolkit.Count(), toolkit.Values());
     // A screen reader's question out of range must not end the viewer any more than the game.
@@ -43,7 +92,28 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("sorimba"));
     QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
+    if (line.Has("class")) {
+        TClassWindow window(classFolder, texts, classTexts);
+        window.show();
+        return application.exec();
+    }
     TRecordWindow window(record, today, *path, texts);
+    // A teacher's computer shows its own record first; the class is a menu away.
+    QPointer<TClassWindow> classWindow;
+    OfferClassFolder(window, classTexts, [&] {
+        const QString chosen = AskForClassFolder(&window, QDir::homePath(), classTexts);
+        if (chosen.isEmpty()) return;
+        if (classWindow == nullptr) {
+            classWindow =
+                new TClassWindow(QFile::encodeName(chosen).toStdString(), texts, classTexts);
+            classWindow->setAttribute(Qt::WA_DeleteOnClose);
+        } else {
+            classWindow->ShowFolder(QFile::encodeName(chosen).toStdString());
+        }
+        classWindow->show();
+        classWindow->raise();
+        classWindow->activateWindow();
+    });
     window.show();
     return application.exec();
 }

@@ -13,11 +13,14 @@ constexpr TProgramOption GameOptions[] = {
     {"player", "NAME", "keep the record under this child's name, not the login's"},
     {"record", "", "show the practice record instead of playing"},
     {"text", "", "with --record: print it on standard output, no window"},
+    {"class", "FOLDER", "with --record: show the class in FOLDER, a row per child"},
+    {"csv", "", "with --record --class: the class table as CSV"},
 };
 
 constexpr TProgramInterface GameInterface = {
     "sorimba",
-    "[OPTION]...\n--record [--text] [OPTION]...",
+    "[OPTION]...\n--record [--text] [OPTION]...\n"
+    "--record --class FOLDER [--text | --csv] [OPTION]...",
     "Play Sorimba, an arithmetic drill for children: take the numbers off a 10 x 10\n"
     "board and bring the result back to 0. Or show the practice record it keeps.",
     GameOptions,

@@ -159,6 +159,8 @@ const Running Runs[] = {
     {"Record", "--record", true, true, "", ""},
     {"RecordAsText", "--record --text", true, true, "--text", ""},
     {"GameOptionsStayWithTheGame", "--record --no-record --text", true, false, "--text", ""},
+    {"AClassFolder", "--record --class /srv/4b", true, true, "--class=/srv/4b", ""},
+    {"AClassTableAsCsv", "--record --csv --class=4b", true, true, "--class=4b --csv", ""},
     {"ToolkitOptionsGoToTheViewer", "--record -platform offscreen", true, true,
      "-platform offscreen", "-platform offscreen"},
     {"OnlyToolkitOptionsGoToTheToolkit", "--no-record -reverse --style=fusion", false, false, "",
@@ -257,9 +259,12 @@ void ExpectHelpNames(const std::string& help, const std::vector<std::string>& op
 TEST(CommandLine, TheGamesHelpListsItsOptionsAndQts) {
     const TCommandLine line = Game("--help");
     ASSERT_TRUE(line.Answer().has_value());
-    ExpectHelpNames(line.Answer()->Out, {"    --no-record", "    --player=NAME", "    --record",
-                                         "    --text", "-h, --help", "    --version"});
+    ExpectHelpNames(line.Answer()->Out,
+                    {"    --no-record", "    --player=NAME", "    --record", "    --text",
+                     "    --class=FOLDER", "    --csv", "-h, --help", "    --version"});
     EXPECT_NE(line.Answer()->Out.find("\n  or:  sorimba --record [--text]"), std::string::npos);
+    EXPECT_NE(line.Answer()->Out.find("\n  or:  sorimba --record --class FOLDER"),
+              std::string::npos);
 }
 
 TEST(CommandLine, TheViewersHelpListsItsOptionsAndQts) {
@@ -267,7 +272,8 @@ TEST(CommandLine, TheViewersHelpListsItsOptionsAndQts) {
     ASSERT_TRUE(line.Answer().has_value());
     EXPECT_EQ(line.Answer()->Status, 0);
     EXPECT_EQ(FirstLine(line.Answer()->Out), "Usage: sorimba-record [OPTION]...");
-    ExpectHelpNames(line.Answer()->Out, {"    --text", "-h, --help", "    --version"});
+    ExpectHelpNames(line.Answer()->Out, {"    --text", "    --class=FOLDER", "    --csv",
+                                         "-h, --help", "    --version"});
     EXPECT_EQ(line.Answer()->Out.find("--record "), std::string::npos);
 }
 
@@ -289,6 +295,7 @@ TEST(CommandLine, TheViewerTellsItsMistakesInItsOwnName) {
         {"--no-record", "unknown option '--no-record'"},
         {"--record", "unknown option '--record'"},
         {"--text=yes", "option '--text' doesn't allow an argument"},
+        {"--class", "option '--class' requires an argument"},
         {"file.csv", "extra operand 'file.csv'"},
     };
     for (const ViewerMistake& mistake : mistakes) {
