@@ -215,11 +215,12 @@ void TRecordWriter::SayWhatWasMissed(TState& state, bool done) {
         missed.push_back(
             Boards(unwritten) + " could not be written to " +
             (state.HomeRecord.empty() ? std::string("the practice record") : state.HomeRecord) +
-            " within " + Seconds(state.Limits.ExitWait) + " and are lost");
+            " within " + Seconds(state.Limits.ExitWait) +
+            (unwritten == 1 ? " and is" : " and are") + " lost");
     }
     if (state.Dropped > 0) {
-        missed.push_back(Boards(state.Dropped) +
-                         " were not kept: the practice record could not be written fast enough");
+        missed.push_back(Boards(state.Dropped) + (state.Dropped == 1 ? " was" : " were") +
+                         " not kept: the practice record could not be written fast enough");
     }
     if (!done && (state.Sending || state.SendWanted)) {
         missed.push_back("the class folder " + state.ClassFolder + " did not answer within " +
@@ -228,7 +229,8 @@ void TRecordWriter::SayWhatWasMissed(TState& state, bool done) {
     }
     if (!state.Direct.empty()) {
         missed.push_back(Boards(state.Direct.size()) +
-                         " kept neither at home nor in the class folder are lost");
+                         " kept neither at home nor in the class folder" +
+                         (state.Direct.size() == 1 ? " is" : " are") + " lost");
     }
     if (!missed.empty()) {
         std::string message = "as the game closed, ";
