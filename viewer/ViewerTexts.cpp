@@ -225,7 +225,7 @@ const TClassViewTexts EnglishClassViewTexts = {
     "The PDF could not be saved: %s.",
     "Page %d of %d",
     "%s — practice record",
-    "no class folder to show: give one with --class FOLDER",
+    "no class folder to show: give one with --class FOLDER, or set ClassFolder in sorimba.conf",
     "--csv prints a class's table: give the class folder with --class FOLDER",
 };
 
@@ -271,7 +271,8 @@ const TClassViewTexts JapaneseClassViewTexts = {
     "PDFを保存できませんでした（%s）。",
     "%d / %dページ",
     "%s — 練習の記録",
-    "表示するクラスのフォルダーがありません。--class FOLDER で指定してください",
+    "表示するクラスのフォルダーがありません。--class FOLDER で指定するか、sorimba.conf の "
+    "ClassFolder で設定してください",
     "--csv はクラスの表を出力します。--class FOLDER でクラスのフォルダーを指定してください",
 };
 
