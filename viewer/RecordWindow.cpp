@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ClassSettings.h"
 #include "RecordSummary.h"
 #include "RecordSwitch.h"
 
@@ -88,6 +89,16 @@ TRecordWindow::TRecordWindow(const TRecordFileRead& read, TCivilDate today, std:
     buttons->addStretch();
     buttons->addWidget(OpenFile);
     layout->addLayout(buttons);
+    if (const std::string sentence =
+            ClassFolderText(ReadClassSettings(ProcessEnvironment()), texts);
+        !sentence.empty()) {
+        ClassFolder = new QLabel(Text(sentence), this);
+        ClassFolder->setWordWrap(true);
+        ClassFolder->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                             Qt::TextSelectableByKeyboard);
+        layout->addWidget(ClassFolder);
+        Keep->setAccessibleDescription(Text(sentence));
+    }
 
     resize(760, record.Boards.empty() ? 240 : 640);
 }

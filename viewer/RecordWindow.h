@@ -38,6 +38,8 @@ public:
     QLabel* Message = nullptr;
     QPushButton* OpenFile = nullptr;
     QCheckBox* Keep = nullptr;
+    // What the check box leaves alone, when the boards also go to a class folder; null otherwise.
+    QLabel* ClassFolder = nullptr;
 
 private:
     void AddChart(const TRecordRead& record, TCivilDate today, const TViewerTexts& texts);

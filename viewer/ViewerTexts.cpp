@@ -33,6 +33,10 @@ const TViewerTexts EnglishViewerTexts = {
     "The practice record could not be read: %s.",
     "Open the record file",
     "Keep a practice record on this computer",
+    "The school also keeps each board in the class folder %s. The check box turns off only the "
+    "record on this computer: the class folder still gets every board.",
+    "Each board also goes to the class folder %s, set in %s. The check box turns off only the "
+    "record on this computer: the class folder still gets every board.",
 };
 
 const TViewerTexts JapaneseViewerTexts = {
@@ -61,6 +65,10 @@ const TViewerTexts JapaneseViewerTexts = {
     "練習の記録を読めませんでした（%s）。",
     "記録ファイルを開く",
     "このコンピューターに練習の記録を残す",
+    "学校の設定により、遊んだ盤はクラスのフォルダー %s にも記録されます。このチェックボックスで"
+    "止まるのはこのコンピューターの記録だけで、クラスのフォルダーには記録され続けます。",
+    "遊んだ盤はクラスのフォルダー %s（%s で設定）にも記録されます。このチェックボックスで"
+    "止まるのはこのコンピューターの記録だけで、クラスのフォルダーには記録され続けます。",
 };
 
 bool JapaneseLocale(const Environment& environment) {
@@ -121,6 +129,14 @@ std::string Padded(const std::string& text, size_t width) {
 std::string UnreadableText(const TRecordFileRead& read, const TViewerTexts& texts) {
     std::string text = texts.Unreadable;
     text.replace(text.find("%s"), 2, read.Problem);
+    return text;
+}
+
+std::string ClassFolderText(const TClassSettings& settings, const TViewerTexts& texts) {
+    if (settings.ClassFolder.empty()) return {};
+    std::string text = settings.SetBySchool ? texts.SchoolClassFolder : texts.OwnClassFolder;
+    text.replace(text.find("%s"), 2, settings.ClassFolder);
+    if (!settings.SetBySchool) text.replace(text.find("%s"), 2, settings.ClassFolderSetIn);
     return text;
 }
 
@@ -209,7 +225,7 @@ const TClassViewTexts EnglishClassViewTexts = {
     "The PDF could not be saved: %s.",
     "Page %d of %d",
     "%s — practice record",
-    "no class folder to show: give one with --class FOLDER",
+    "no class folder to show: give one with --class FOLDER, or set ClassFolder in sorimba.conf",
     "--csv prints a class's table: give the class folder with --class FOLDER",
 };
 
@@ -255,7 +271,8 @@ const TClassViewTexts JapaneseClassViewTexts = {
     "PDFを保存できませんでした（%s）。",
     "%d / %dページ",
     "%s — 練習の記録",
-    "表示するクラスのフォルダーがありません。--class FOLDER で指定してください",
+    "表示するクラスのフォルダーがありません。--class FOLDER で指定するか、sorimba.conf の "
+    "ClassFolder で設定してください",
     "--csv はクラスの表を出力します。--class FOLDER でクラスのフォルダーを指定してください",
 };
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ClassSettings.h"
 #include "ClassTable.h"
 #include "RecordFile.h"
 #include "RecordPaths.h"
@@ -38,6 +39,10 @@ struct TViewerTexts {
     const char* Unreadable;  // printf pattern with one %s: why the file could not be read
     const char* OpenFile;
     const char* Keep;
+    // What the check box leaves alone: the class folder, the school's (one %s, the folder) or set
+    // in the user's own settings (two, the folder and the file).
+    const char* SchoolClassFolder;
+    const char* OwnClassFolder;
 };
 
 extern const TViewerTexts EnglishViewerTexts;
@@ -59,6 +64,10 @@ std::string OutcomeText(const TBoardLine& board, const TViewerTexts& texts);
 
 // The sentence said in place of the record when its file could not be read.
 std::string UnreadableText(const TRecordFileRead& read, const TViewerTexts& texts);
+
+// The sentence beside the check box when the boards also go to a class folder; empty when they
+// do not.
+std::string ClassFolderText(const TClassSettings& settings, const TViewerTexts& texts);
 
 // The summary printed by `sorimba --record --text`.
 std::string SummaryText(const TRecordFileRead& read, TCivilDate today, const std::string& path,
