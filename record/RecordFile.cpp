@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +143,21 @@ std::optional<std::string> LastHeaderIn(int fd, off_t from, off_t end) {
     return header;
 }
 
+namespace {
+
+// The kernel's SMB clients, by the magic numbers statfs(2) lists for them.
+bool OnSmbShare(int fd) {
+    constexpr unsigned long Cifs = 0xFF534D42;
+    constexpr unsigned long Smb2 = 0xFE534D42;
+    constexpr unsigned long Smb = 0x517B;
+    struct statfs system {};
+    if (fstatfs(fd, &system) != 0) return false;
+    const auto type = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFUL;
+    return type == Cifs || type == Smb2 || type == Smb;
+}
+
+}  // namespace
+
 std::string LockRecordFile(int fd, std::chrono::milliseconds limit,
                            std::chrono::milliseconds every) {
     // Two locks, so that whatever another program honours, it finds one held. An
@@ -158,6 +174,11 @@ std::string LockRecordFile(int fd, std::chrono::milliseconds limit,
     // only a script's lock is waited for under it. Neither is waited for blocked: both are
     // tried until the limit, so a program taking them the other way round costs a board at
     // most, never a hang.
+    //
+    // Over SMB the client sends both kinds to the server as byte-range locks of the share, where
+    // a script's flock meets the fcntl lock anyway, and the two of this program could meet each
+    // other: there the fcntl lock is taken alone.
+    const bool flockApart = !OnSmbShare(fd);
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
@@ -171,6 +192,7 @@ std::string LockRecordFile(int fd, std::chrono::milliseconds limit,
                 return "the file cannot be locked (" + Reason(errno) + ")";
             }
         }
+        if (ofdLocked && !flockApart) flockLocked = true;
         if (ofdLocked && !flockLocked) {
             flockLocked = flock(fd, LOCK_EX | LOCK_NB) == 0;
             if (!flockLocked && errno != EWOULDBLOCK && errno != EINTR) {
