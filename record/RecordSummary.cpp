@@ -120,7 +120,7 @@ TPeriodSummary SummarizePeriod(const std::vector<TBoardLine>& boards, Period per
             if (days > 182) {
                 summary.By = Step::Month;
                 first = DayNumber(FirstOfMonth(MonthNumber(DateOfDay(first))));
-            } else if (days > 31) {
+            } else if (days > SummaryDays) {
                 summary.By = Step::Week;
                 first = last - (7 * ((days + 6) / 7) - 1);
             }

@@ -84,7 +84,7 @@ struct TPeriodSummary {
 
 // Fortnight: 14 days by the day. Weeks: 12 weeks of 7 days, the last ending today. Months: 12
 // calendar months, the last the one today is in. All: from the day the first board began, by
-// the day up to a month, by weeks of 7 days up to half a year, by the calendar month beyond,
+// the day up to 14 days, by weeks of 7 days up to half a year, by the calendar month beyond,
 // and no further back than the first of this month AllYearsAtMost years ago.
 TPeriodSummary SummarizePeriod(const std::vector<TBoardLine>& boards, Period period,
                                TCivilDate today);

@@ -139,8 +139,8 @@ def check_record():
 def open_viewer(session, program):
     summary = subprocess.run([program, "--record", "--text"], capture_output=True, text=True,
                              timeout=30)
-    check(summary.returncode == 0 and "Latest boards, newest first" in summary.stdout
-          and "could not be cleared" not in summary.stdout and summary.stdout.count("\n2") >= 2,
+    check(summary.returncode == 0 and "Every board of the period, newest first" in summary.stdout
+          and "no way to clear" not in summary.stdout and summary.stdout.count("\n2") >= 2,
           "--record --text prints the summary:\n" + summary.stdout)
 
     viewer = start_program([program, "--record"])

@@ -107,14 +107,14 @@ TEST(SummarizePeriod, LaysOutTheStepsOfEachPeriod) {
         {"all of an empty record is today", Period::All, Today, std::nullopt, Step::Day, Today, 1,
          Today},
         {"all of a record begun today", Period::All, Today, 0, Step::Day, Today, 1, Today},
-        {"all of 31 days by the day", Period::All, Today, 30, Step::Day, {2026, 2, 12}, 31, Today},
-        {"all of 32 days by the week",
+        {"all of 14 days by the day", Period::All, Today, 13, Step::Day, {2026, 3, 1}, 14, Today},
+        {"all of 15 days by the week",
          Period::All,
          Today,
-         31,
+         14,
          Step::Week,
-         {2026, 2, 8},
-         5,
+         {2026, 2, 22},
+         3,
          {2026, 3, 8}},
         {"all of 26 weeks by the week",
          Period::All,
@@ -250,7 +250,7 @@ TEST(SummarizePeriod, AStepWithoutPlayHasNoShareAndNoTime) {
     EXPECT_EQ(summary.Boards.size(), 3u) << "the boards of the fortnight alone";
 
     const TPeriodSummary all = SummarizePeriod(boards, Period::All, Today);
-    EXPECT_EQ(all.First, (TCivilDate{2026, 2, 28}));
+    EXPECT_EQ(all.First, (TCivilDate{2026, 2, 22})) << "15 days, by the week";
     EXPECT_EQ(all.Boards.size(), boards.size()) << "tomorrow's board is listed all the same";
 }
 
