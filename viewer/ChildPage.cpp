@@ -156,8 +156,8 @@ QStringList StepLabels(const TPeriodSummary& summary, const QLocale& locale) {
 
 QString PeriodTitle(Period period, const TPeriodSummary& summary, const TViewerTexts& texts,
                     const QLocale& locale) {
-    return Utf8(PeriodText(period, texts)) + QStringLiteral(": ") +
-           Utf8(Formatted(texts.PeriodRange, ShortDate(summary.First, locale).toUtf8().constData(),
+    return Utf8(Formatted(texts.PeriodRange, PeriodText(period, texts),
+                          ShortDate(summary.First, locale).toUtf8().constData(),
                           ShortDate(summary.Last, locale).toUtf8().constData()));
 }
 
@@ -251,7 +251,7 @@ TProgressChart MakeProgressChart(const TPeriodSummary& summary, const QString& t
     made.Chart->addAxis(percentAxis, Qt::AlignLeft);
     auto* minuteAxis = new QValueAxis;
     RoundAxis(minuteAxis, mostMinutes);
-    minuteAxis->setTitleText(Utf8(texts.MinutesPerBoard));
+    minuteAxis->setTitleText(Utf8(texts.MinutesPerBoardAxis));
     minuteAxis->setGridLineVisible(false);
     made.Chart->addAxis(minuteAxis, Qt::AlignRight);
     hidden->attachAxis(steps);

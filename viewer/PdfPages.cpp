@@ -9,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <string_view>
 
@@ -55,6 +56,21 @@ QFont FontOf(double points, bool bold = false) {
 }
 
 constexpr double TablePoints = 8;
+constexpr double SmallestTablePoints = 6.5;
+
+// The widest piece of a text that a line cannot be broken inside: a word of a language written
+// with spaces, a character or so of Japanese.
+double Unbreakable(const QString& text, const QFontMetricsF& metrics) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    double widest = 0;
+    qsizetype from = 0;
+    while (breaks.toNextBoundary() != -1) {
+        const qsizetype to = breaks.position();
+        widest = std::max(widest, metrics.horizontalAdvance(text.mid(from, to - from).trimmed()));
+        from = to;
+    }
+    return widest;
+}
 
 }  // namespace
 
@@ -76,6 +92,7 @@ struct TPdfPages::Layout {
         std::vector<double> widths;
         double header = 0;
         double row = 0;
+        double points = TablePoints;
     };
     std::vector<std::pair<const Block*, Columns>> tables;
 
@@ -183,26 +200,50 @@ TPdfPages::Layout TPdfPages::Lay(QPaintDevice& device) const {
                 y = std::min(bottom, y + block->millimetres * mm);
                 break;
             case Block::Rows: {
-                const QFontMetricsF metrics(FontOf(TablePoints), &device);
-                const QFontMetricsF bold(FontOf(TablePoints, true), &device);
                 const double pad = 2 * mm;
                 Layout::Columns columns;
-                for (qsizetype c = 0; c < block->headers.size(); ++c) {
-                    double widest = 0;
-                    for (const QString& word : block->headers[c].split(u' ')) {
-                        widest = std::max(widest, bold.horizontalAdvance(word));
+                // A smaller type, down to the smallest still read easily, before any cell is
+                // cut short.
+                for (columns.points = TablePoints;; columns.points -= 0.5) {
+                    const QFontMetricsF metrics(FontOf(columns.points), &device);
+                    const QFontMetricsF bold(FontOf(columns.points, true), &device);
+                    // Each column at least as wide as its widest cell and the longest part of its
+                    // header that cannot be broken; as wide as its whole header where the page has
+                    // room; narrowed all alike, the cells elided, where even that does not fit.
+                    std::vector<double> least, whole;
+                    for (qsizetype c = 0; c < block->headers.size(); ++c) {
+                        double cells = 0;
+                        for (const QStringList& row : block->rows) {
+                            if (c < row.size())
+                                cells = std::max(cells, metrics.horizontalAdvance(row[c]));
+                        }
+                        least.push_back(std::max(cells, Unbreakable(block->headers[c], bold)) +
+                                        pad);
+                        whole.push_back(std::max(cells, bold.horizontalAdvance(block->headers[c])) +
+                                        pad);
                     }
-                    for (const QStringList& row : block->rows) {
-                        if (c < row.size())
-                            widest = std::max(widest, metrics.horizontalAdvance(row[c]));
+                    double leastTotal = 0, wholeTotal = 0;
+                    for (size_t c = 0; c < least.size(); ++c) {
+                        leastTotal += least[c];
+                        wholeTotal += whole[c];
                     }
-                    columns.widths.push_back(widest + pad);
+                    if (leastTotal > layout.width && columns.points > SmallestTablePoints) continue;
+                    columns.widths = least;
+                    if (wholeTotal <= layout.width) {
+                        columns.widths = whole;
+                    } else if (leastTotal <= layout.width) {
+                        const double share =
+                            (layout.width - leastTotal) / (wholeTotal - leastTotal);
+                        for (size_t c = 0; c < least.size(); ++c) {
+                            columns.widths[c] = least[c] + (whole[c] - least[c]) * share;
+                        }
+                    } else {
+                        for (double& w : columns.widths) w *= layout.width / leastTotal;
+                    }
+                    break;
                 }
-                double total = 0;
-                for (double w : columns.widths) total += w;
-                if (total > layout.width) {
-                    for (double& w : columns.widths) w *= layout.width / total;
-                }
+                const QFontMetricsF metrics(FontOf(columns.points), &device);
+                const QFontMetricsF bold(FontOf(columns.points, true), &device);
                 for (size_t c = 0; c < columns.widths.size(); ++c) {
                     const QRectF room(0, 0, columns.widths[c] - pad, 1e6);
                     columns.header = std::max(
@@ -305,7 +346,7 @@ bool TPdfPages::Write(const QString& file) const {
                     const double pad = 2 * mm;
                     double x = 0;
                     double y = placed.top;
-                    painter.setFont(FontOf(TablePoints, true));
+                    painter.setFont(FontOf(columns.points, true));
                     for (size_t c = 0; c < columns.widths.size(); ++c) {
                         const QRectF cell(x + pad / 2, y, columns.widths[c] - pad, columns.header);
                         painter.drawText(cell,
@@ -318,7 +359,7 @@ bool TPdfPages::Write(const QString& file) const {
                     painter.setPen(QPen(Qt::darkGray, 0.2 * mm));
                     painter.drawLine(QPointF(0, y), QPointF(x, y));
                     painter.setPen(Qt::black);
-                    painter.setFont(FontOf(TablePoints));
+                    painter.setFont(FontOf(columns.points));
                     const QFontMetricsF metrics(painter.font(), &writer);
                     for (size_t r = placed.firstRow; r < placed.endRow; ++r) {
                         if ((r - placed.firstRow) % 2 == 1) {

@@ -125,6 +125,7 @@ const TViewerTexts EnglishViewerTexts = {
     "Cleared, as % of the boards that could be cleared",
     "% cleared",
     "Minutes per board (median)",
+    "Minutes per board",
     "From",
     "To",
     "Days played",
@@ -138,7 +139,7 @@ const TViewerTexts EnglishViewerTexts = {
     "The PDF could not be written to %s.",
     "Practice record of %s",
     "Practice record",
-    "%s to %s",
+    "%s: %s to %s",
     "Page %d of %d",
     "1 line of the record could not be read and was skipped.",
 
@@ -204,6 +205,7 @@ const TViewerTexts JapaneseViewerTexts = {
     "クリアできる盤のうちクリアした割合（%）",
     "クリアした割合（%）",
     "1盤の時間（中央値、分）",
+    "1盤の時間（分）",
     "開始日",
     "終了日",
     "遊んだ日数",
@@ -217,7 +219,7 @@ const TViewerTexts JapaneseViewerTexts = {
     "PDFを%sに書き込めませんでした。",
     "%sさんの練習の記録",
     "練習の記録",
-    "%s～%s",
+    "%s：%s～%s",
     "%d / %dページ",
     "記録の1行は読めなかったため、飛ばしました。",
 
@@ -419,9 +421,8 @@ std::string SummaryText(const TRecordFileRead& read, TCivilDate today, const std
     } else {
         out += texts.WeekSentence(LastWeek(record.Boards, today), name) + "\n\n";
         const TPeriodSummary summary = SummarizePeriod(record.Boards, period, today);
-        out += std::string(PeriodText(period, texts)) + ": " +
-               Formatted(texts.PeriodRange, IsoDate(summary.First).c_str(),
-                         IsoDate(summary.Last).c_str()) +
+        out += Formatted(texts.PeriodRange, PeriodText(period, texts),
+                         IsoDate(summary.First).c_str(), IsoDate(summary.Last).c_str()) +
                "\n";
         const bool byDay = summary.By == Step::Day;
         std::vector<std::vector<std::string>> steps;

@@ -74,6 +74,7 @@ struct TViewerTexts {
     const char* PercentCleared;  // legend and axis: of the boards that could be cleared
     const char* PercentAxis;
     const char* MinutesPerBoard;  // the median, in minutes
+    const char* MinutesPerBoardAxis;
     const char* From;
     const char* To;
     const char* DaysPlayed;
@@ -88,7 +89,7 @@ struct TViewerTexts {
     const char* PdfNotWritten;  // %s: the file
     const char* PageHeader;     // %s: the child's name
     const char* PageHeaderNoName;
-    const char* PeriodRange;  // %s, %s: the first and the last day
+    const char* PeriodRange;  // %s, %s, %s: the period, its first and its last day
     const char* PageNumber;   // %d, %d: this page, of how many
 
     const char* SkippedOne;

@@ -13,10 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfPages.h"
 #include "RecordSwitch.h"
 #include "RecordWindow.h"
 #include "ViewerTexts.h"
@@ -264,6 +267,138 @@ struct SentenceCase {
     const char* japanese;
 };
 
+TEST(PaperOfLocale, LetterWhereTheLocaleUsesItA4Elsewhere) {
+    const std::vector<std::pair<std::map<std::string, std::string>, QPageSize::PageSizeId>> cases =
+        {
+            {{}, QPageSize::A4},
+            {{{"LANG", "en_US.UTF-8"}}, QPageSize::Letter},
+            {{{"LANG", "en_GB.UTF-8"}}, QPageSize::A4},
+            {{{"LANG", "ja_JP.UTF-8"}}, QPageSize::A4},
+            {{{"LANG", "fr_CA.UTF-8"}}, QPageSize::Letter},
+            {{{"LANG", "es_MX"}}, QPageSize::Letter},
+            {{{"LANG", "C.UTF-8"}}, QPageSize::A4},
+            {{{"LANG", "ja_JP.UTF-8"}, {"LC_PAPER", "en_US.UTF-8"}}, QPageSize::Letter},
+            {{{"LC_PAPER", "en_US@euro"}, {"LC_ALL", "de_DE.UTF-8"}}, QPageSize::A4},
+        };
+    for (const auto& [variables, paper] : cases) {
+        const Environment environment = [&](const char* name) -> const char* {
+            const auto found = variables.find(name);
+            return found == variables.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(PaperOfLocale(environment), paper) << testing::PrintToString(variables);
+    }
+}
+
+// What one of poppler's tools prints for a file; empty when it fails.
+QString Poppler(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct PdfCase {
+    const char* name;
+    const char* lcPaper;
+    QLocale locale;
+    const TViewerTexts* texts;
+    const char* child;
+    Period period;
+    const char* pageSize;  // as pdfinfo gives it
+    std::vector<const char*> words;
+};
+
+// The page written as PDF: the paper of the locale, the name and the period at the top of every
+// page, and pictures that poppler draws. The pictures stay beside the screenshots for people to
+// look at.
+TEST_F(RecordViewer, SavesThePageAsPdfOnThePaperOfTheLocale) {
+    // A year of boards after the fixture's, for a table that runs over pages.
+    std::string text = Fixture;
+    text = text.substr(0, text.rfind("\r\n") + 2);
+    TBoardLine board = ReadRecord(Fixture).Boards.front();
+    for (int day = 1; day <= 365; ++day) {
+        board.Began.Seconds -= 86400;
+        board.Ended.Seconds -= 86400;
+        board.Cleared = day % 3 != 0;
+        board.EndedBy = board.Cleared ? BoardEnd::Cleared : BoardEnd::Restarted;
+        board.Result = board.Cleared ? 0 : 4;
+        text += FormatBoardLine(board);
+    }
+    const TRecordFileRead year = {ReadRecord(text), true, {}};
+
+    const std::vector<PdfCase> cases = {
+        {"english",
+         "en_US.UTF-8",
+         QLocale(QLocale::English, QLocale::UnitedStates),
+         &EnglishViewerTexts,
+         "Hanako",
+         Period::Fortnight,
+         "612 x 792 pts (letter)",
+         {"Practice record of Hanako", "The last 14 days: 3/1/26 to 3/14/26",
+          "In the last 7 days Hanako played on 2 days", "no way to clear this board",
+          "Page 1 of 2"}},
+        {"english-year",
+         "en_GB.UTF-8",
+         QLocale(QLocale::English, QLocale::UnitedKingdom),
+         &EnglishViewerTexts,
+         "Hanako",
+         Period::All,
+         "595 x 842 pts (A4)",
+         {"Practice record of Hanako", "All boards: 01/02/2025 to 14/03/2026"}},
+        {"japanese",
+         "ja_JP.UTF-8",
+         QLocale(QLocale::Japanese, QLocale::Japan),
+         &JapaneseViewerTexts,
+         "花子",
+         Period::Months,
+         "595 x 842 pts (A4)",
+         {"花子さんの練習の記録", "最近12か月：2025/04/01", "クリアする方法のない盤"}},
+    };
+    QTemporaryDir folder;
+    for (const PdfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("LC_PAPER", c.lcPaper);
+        QLocale::setDefault(c.locale);
+        const bool wholeYear = c.period == Period::All;
+        TRecordWindow window(wholeYear ? year : record_, Today, "/tmp/practice.csv", *c.texts,
+                             c.child, c.period);
+        const QString file = folder.filePath(QString::fromUtf8(c.name) + ".pdf");
+        ASSERT_TRUE(window.SavePdf(file));
+
+        const QString info = Poppler("pdfinfo", {file});
+        EXPECT_TRUE(info.contains(QString::fromUtf8(c.pageSize))) << info.toStdString();
+        const int pages =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        EXPECT_GE(pages, 1);
+        if (wholeYear) EXPECT_GT(pages, 3) << "a year of boards runs over pages";
+        const QString words = Poppler("pdftotext", {"-layout", file, "-"});
+        for (const char* word : c.words) {
+            EXPECT_TRUE(words.contains(QString::fromUtf8(word))) << word;
+        }
+        // The header again on the last page.
+        const QString last = Poppler(
+            "pdftotext", {"-f", QString::number(pages), "-l", QString::number(pages), file, "-"});
+        EXPECT_TRUE(last.contains(QString::fromUtf8(c.words.front()))) << last.toStdString();
+
+        const QString pictures = QStringLiteral(SORIMBA_SCREENSHOTS) + "/pdf-" + c.name;
+        QDir().mkpath(QStringLiteral(SORIMBA_SCREENSHOTS));
+        QProcess render;
+        render.start("pdftoppm", {"-png", "-r", "70", "-f", "1", "-l", "2", file, pictures});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        EXPECT_EQ(render.exitCode(), 0);
+        QImage first(pictures + (pages >= 10 ? "-01.png" : "-1.png"));
+        ASSERT_FALSE(first.isNull());
+        // Drawn: not one colour all over.
+        EXPECT_GT(first.convertToFormat(QImage::Format_RGB32).createHeuristicMask().width(), 0);
+        int dark = 0;
+        for (int y = 0; y < first.height(); ++y) {
+            for (int x = 0; x < first.width(); ++x) dark += qGray(first.pixel(x, y)) < 128;
+        }
+        EXPECT_GT(dark, 1000) << "text and charts on the first page";
+    }
+    qunsetenv("LC_PAPER");
+}
+
 TEST(WeekSentence, SaysDaysBoardsClearedAndTheWeekBefore) {
     const std::vector<SentenceCase> cases = {
         {{3, 12, 5, 2},
@@ -401,7 +536,7 @@ TEST_F(RecordViewer, NamesTheAxesAndWritesDatesAsTheLocaleDoes) {
         QChart* progress = window.Progress->chart();
         EXPECT_EQ(Categories(progress), Categories(chart));
         EXPECT_EQ(AxisTitle(progress, Qt::AlignLeft), "% cleared");
-        EXPECT_EQ(AxisTitle(progress, Qt::AlignRight), "Minutes per board (median)");
+        EXPECT_EQ(AxisTitle(progress, Qt::AlignRight), "Minutes per board");
     }
 }
 
