@@ -90,6 +90,8 @@ QBarCategoryAxis* StepAxis(const TPeriodSummary& summary, const TViewerTexts& te
                            const QLocale& locale) {
     auto* axis = new QBarCategoryAxis;
     axis->append(StepLabels(summary, locale));
+    // More than fourteen dates side by side would be cut short: they stand on end.
+    if (summary.Spans.size() > 14) axis->setLabelsAngle(-90);
     axis->setTitleText(Utf8(summary.By == Step::Day    ? texts.StepDay
                             : summary.By == Step::Week ? texts.StepWeek
                                                        : texts.StepMonth));
