@@ -116,6 +116,10 @@ const QColor Purple(0x70, 0x30, 0xA0);
 }  // namespace
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QString WithHeader(const QString& header, const QString& cell) {
+    return header + QStringLiteral(": ") + cell;
+}
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 QString ShortDate(TCivilDate date, const QLocale& locale) {
@@ -340,8 +344,10 @@ QVariant TBoardsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) {
         return {};
     }
-    if (role == Qt::DisplayRole) {
-        return Cells(boards_[static_cast<size_t>(index.row())], texts_, locale_).at(index.column());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const QString cell =
+            Cells(boards_[static_cast<size_t>(index.row())], texts_, locale_).at(index.column());
+        return role == Qt::DisplayRole ? cell : WithHeader(Headers(texts_)[index.column()], cell);
     }
     if (role == Qt::TextAlignmentRole && Numbers()[static_cast<size_t>(index.column())]) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));

@@ -24,6 +24,10 @@ class QLineSeries;
 QString Utf8(const char* text);
 QString Utf8(const std::string& text);
 
+// A cell as a screen reader says it: a screen reader reads a row of the table cell after cell,
+// and each cell's column is said with it.
+QString WithHeader(const QString& header, const QString& cell);
+
 // The locale's short date, with the year.
 QString ShortDate(TCivilDate date, const QLocale& locale);
 // The locale's short date without the year: 3/14 in the United States, 14/03 in Britain.

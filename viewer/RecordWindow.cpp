@@ -189,19 +189,27 @@ void TRecordWindow::ShowPeriod(Period period) {
     ReplaceChart(Progress, progress.Chart);
     Share = progress.Share;
     PerBoard = progress.PerBoard;
-    const QString alternative = Utf8(Formatted(texts_.ChartAlternative, texts_.FiguresTab));
+    int boards = 0, cleared = 0;
+    for (const TSpanTotals& span : summary_.Spans) {
+        boards += span.Boards;
+        cleared += span.Cleared;
+    }
+    const QString alternative =
+        Utf8(Formatted(texts_.ChartAlternative, boards, cleared, texts_.FiguresTab));
     Chart->setAccessibleName(title);
     Chart->setAccessibleDescription(alternative);
     Progress->setAccessibleName(Utf8(texts_.ProgressTitle));
     Progress->setAccessibleDescription(alternative);
 
     figures_->clear();
-    figures_->setHorizontalHeaderLabels(FigureHeaders(summary_, texts_));
+    const QStringList headers = FigureHeaders(summary_, texts_);
+    figures_->setHorizontalHeaderLabels(headers);
     const std::vector<bool> numbers = FigureNumbers(summary_);
     for (const QStringList& row : FigureRows(summary_, texts_, locale)) {
         QList<QStandardItem*> items;
         for (qsizetype c = 0; c < row.size(); ++c) {
             auto* item = new QStandardItem(row[c]);
+            item->setData(WithHeader(headers[c], row[c]), Qt::AccessibleTextRole);
             if (numbers[static_cast<size_t>(c)]) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }

@@ -132,7 +132,8 @@ const TViewerTexts EnglishViewerTexts = {
     "Time per board (median, m:ss)",
     "Time played (h:mm:ss)",
     "—",
-    "Chart. The same figures are in the tab \"%s\".",
+    "Chart of %d boards played and %d cleared in this period. The same figures, step by step, "
+    "are in the tab \"%s\".",
 
     "Save as PDF…",
     "PDF files (*.pdf)",
@@ -212,7 +213,7 @@ const TViewerTexts JapaneseViewerTexts = {
     "1盤の時間（中央値、分:秒）",
     "遊んだ時間（時:分:秒）",
     "—",
-    "グラフ。同じ数字は「%s」タブにあります。",
+    "この期間に遊んだ%d盤とクリアした%d盤のグラフ。同じ数字は「%s」タブにあります。",
 
     "PDFとして保存…",
     "PDFファイル (*.pdf)",

@@ -78,10 +78,11 @@ struct TViewerTexts {
     const char* From;
     const char* To;
     const char* DaysPlayed;
-    const char* TimePerBoard;      // the median, as m:ss
-    const char* TimePlayed;        // h:mm:ss
-    const char* NoFigure;          // a share with no board to take it of
-    const char* ChartAlternative;  // %s: the name of the tab with the figures
+    const char* TimePerBoard;  // the median, as m:ss
+    const char* TimePlayed;    // h:mm:ss
+    const char* NoFigure;      // a share with no board to take it of
+    // %d, %d, %s: the boards played and cleared in the period, the tab with the figures
+    const char* ChartAlternative;
 
     // Saving the page as PDF.
     const char* SavePdf;

@@ -550,7 +550,13 @@ TEST_F(RecordViewer, TheChartsHaveTheirFiguresAsATable) {
     EXPECT_EQ(Row(window.Figures, 1),
               (std::vector<QString>{"3/2/26", "0", "0", "0", "—", "—", "0:00:00"}));
     EXPECT_EQ(window.Chart->accessibleDescription(),
-              "Chart. The same figures are in the tab \"Figures\".");
+              "Chart of 4 boards played and 2 cleared in this period. The same figures, step by "
+              "step, are in the tab \"Figures\".");
+    // A screen reader reads a row cell after cell, each with its column.
+    EXPECT_EQ(window.Figures->model()->index(0, 4).data(Qt::AccessibleTextRole).toString(),
+              "% cleared: 50%");
+    EXPECT_EQ(window.Table->model()->index(1, 7).data(Qt::AccessibleTextRole).toString(),
+              "Cleared: no way to clear this board");
     EXPECT_EQ(window.Chart->accessibleName(), window.Chart->chart()->title());
     EXPECT_EQ(window.Tabs->tabText(window.Tabs->indexOf(window.Figures)), "Figures");
 }
