@@ -16,8 +16,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "Announcements.h"
+#include "BridgeGuard.h"
 #include "InterfaceLanguage.h"
 #include "Texts.h"
 
@@ -218,7 +221,7 @@ public:
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                             int* end) const override {
         *start = *end = -1;
-        if (boundary != QAccessible::CharBoundary || offset < 0 || offset + 1 >= characterCount()) {
+        if (boundary != QAccessible::CharBoundary || offset < 0 || offset >= characterCount() - 1) {
             return {};
         }
         return textAtOffset(offset + 1, boundary, start, end);
@@ -312,8 +315,14 @@ public:
     }
 
     QVariant currentValue() const override { return Bar()->value(); }
+    // Any number may come over the bus: one out of the bar's range moves it to the nearer end,
+    // one that is not a number leaves it.
     void setCurrentValue(const QVariant& value) override {
-        if (TakesInput()) Bar()->setValue(value.toInt());
+        bool number = false;
+        const double asked = value.toDouble(&number);
+        if (!TakesInput() || !number || std::isnan(asked)) return;
+        const double within = std::clamp(asked, double(Bar()->minimum()), double(Bar()->maximum()));
+        Bar()->setValue(static_cast<int>(std::lround(within)));
     }
     QVariant maximumValue() const override { return Bar()->maximum(); }
     QVariant minimumValue() const override { return Bar()->minimum(); }
@@ -345,6 +354,7 @@ void InstallAccessibleControls() {
     // Installing them twice does nothing.
     QAccessible::installFactory(ControlFactory);
     InstallAnnouncements();
+    InstallBridgeGuard();
     static const bool LanguageFollowed = [] {
         // The application's locale is the only language Qt's bridge tells a screen reader (it
         // knows none of single objects): told it, the reader can pick a voice that reads

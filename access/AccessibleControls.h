@@ -15,6 +15,7 @@ bool BlockedByModal(const QWidget* widget);
 // boxes and radio buttons, the read-only result box, the scroll area of the main window and its
 // scroll bars. Each answers an out-of-range or stale question with nothing and does nothing a
 // blocked window's control must not do. A control whose caption changes while a screen reader
-// follows it is read out again with the new caption (Announcements.h). Install before any
+// follows it is read out again with the new caption (Announcements.h), and what the toolkit's
+// bridge cannot answer safely is answered in front of it (BridgeGuard.h). Install before any
 // window is made.
 void InstallAccessibleControls();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <optional>
 #include <utility>
 
 #include "AccessibleBoard.h"
@@ -22,19 +23,46 @@ int DigitOf(const QKeyEvent& key) {
     return others == Qt::NoModifier ? key.key() - Qt::Key_0 : -1;
 }
 
-// Enter, Space, arrows and Escape count only when pressed alone: Shift+Space or Ctrl+arrow keep
-// whatever meaning a control gives them.
+// Enter, Space and Escape count only when pressed alone: Shift+Space keeps whatever meaning a
+// control gives it.
 bool Plain(const QKeyEvent& key) { return (key.modifiers() & ~Qt::KeypadModifier) == 0; }
+
+struct Step {
+    int rows;
+    int columns;
+};
+
+// An arrow with any modifiers: a button walks the focus on Ctrl+Right or Shift+Left as on Right.
+std::optional<Step> ArrowOf(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Up:
+            return Step{-1, 0};
+        case Qt::Key_Down:
+            return Step{1, 0};
+        case Qt::Key_Left:
+            return Step{0, -1};
+        case Qt::Key_Right:
+            return Step{0, 1};
+        default:
+            return std::nullopt;
+    }
+}
 
 }  // namespace
 
-TKeyboardPlay::TKeyboardPlay(QScrollArea* window, TAccessibleBoard* board, Take take)
-    : QObject(window), window_(window), board_(board), take_(std::move(take)) {
+TKeyboardPlay::TKeyboardPlay(QScrollArea* window, TAccessibleBoard* board, const TBoardState& state,
+                             Take take)
+    : QObject(window), window_(window), board_(board), state_(state), take_(std::move(take)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TKeyboardPlay::Hide() {
     aim_.Hide();
+    board_->SetAimedCell(aim_.Cell());
+}
+
+void TKeyboardPlay::Forget() {
+    aim_.Forget();
     board_->SetAimedCell(aim_.Cell());
 }
 
@@ -83,20 +111,14 @@ bool TKeyboardPlay::KeyPress(QObject* watched, const QKeyEvent& key) {
         default:
             break;
     }
+    if (const std::optional<Step> step = ArrowOf(key)) {
+        // Swallowed even when nothing is left to aim at: the focus stays where it is.
+        aim_.Move(step->rows, step->columns, state_);
+        Show();
+        return true;
+    }
     if (!aim_.Showing() || !Plain(key)) return false;
     switch (key.key()) {
-        case Qt::Key_Up:
-            aim_.Move(-1, 0);
-            break;
-        case Qt::Key_Down:
-            aim_.Move(1, 0);
-            break;
-        case Qt::Key_Left:
-            aim_.Move(0, -1);
-            break;
-        case Qt::Key_Right:
-            aim_.Move(0, 1);
-            break;
         case Qt::Key_Escape:
             Hide();
             return true;
@@ -108,6 +130,4 @@ bool TKeyboardPlay::KeyPress(QObject* watched, const QKeyEvent& key) {
         default:
             return false;
     }
-    Show();
-    return true;
 }

@@ -19,15 +19,30 @@ void TKeyboardAim::Digit(int digit) {
     const int longer = typing_ ? 10 * number_ + digit : digit;
     number_ = longer <= CellCount ? longer : digit;
     typing_ = true;
-    cell_ = number_ == 0 ? NoCell : number_ - 1;
+    AimAt(number_ == 0 ? NoCell : number_ - 1);
 }
 
-bool TKeyboardAim::Move(int rows, int columns) {
-    if (!Showing()) return false;
+namespace {
+
+int FirstNumberLeft(const TBoardState& board) {
+    for (int cell = 0; cell < CellCount; ++cell) {
+        if (board.Numbers[cell / BoardSide][cell % BoardSide] != 0) return cell;
+    }
+    return NoCell;
+}
+
+}  // namespace
+
+bool TKeyboardAim::Move(int rows, int columns, const TBoardState& board) {
     EndNumber();
+    if (!Showing()) {
+        // Brought back, not moved: the player sees where the aim is before it goes anywhere.
+        AimAt(last_ != NoCell ? last_ : FirstNumberLeft(board));
+        return Showing();
+    }
     const int row = std::clamp(cell_ / BoardSide + rows, 0, BoardSide - 1);
     const int column = std::clamp(cell_ % BoardSide + columns, 0, BoardSide - 1);
-    cell_ = BoardSide * row + column;
+    AimAt(BoardSide * row + column);
     return true;
 }
 
@@ -42,4 +57,14 @@ bool TKeyboardAim::Hide() {
     const bool showed = Showing();
     cell_ = NoCell;
     return showed;
+}
+
+void TKeyboardAim::Forget() {
+    Hide();
+    last_ = NoCell;
+}
+
+void TKeyboardAim::AimAt(int cell) {
+    cell_ = cell;
+    if (cell != NoCell) last_ = cell;
 }

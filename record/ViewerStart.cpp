@@ -28,19 +28,15 @@ std::string ProgramFolder() {
 
 }  // namespace
 
-int RunRecordViewer(int argc, char** argv) {
-    std::vector<char*> arguments = {const_cast<char*>("sorimba-record")};
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] != ViewerOption) arguments.push_back(argv[i]);
-    }
-    arguments.push_back(nullptr);
+int RunRecordViewer(const std::vector<std::string>& given) {
+    TArgv arguments("sorimba-record", given);
     const std::string folder = ProgramFolder();
     // Installed, the viewer lives among the package's private programs; built, beside the game.
     const std::string places[] = {folder + "/../libexec/sorimba/sorimba-record",
                                   folder + "/sorimba-record"};
     int error = ENOENT;
     for (const std::string& place : places) {
-        execv(place.c_str(), arguments.data());
+        execv(place.c_str(), arguments.Values());
         if (errno != ENOENT) error = errno;
     }
     std::fprintf(stderr, "%s\n",

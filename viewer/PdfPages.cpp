@@ -11,26 +11,6 @@
 #include <QPdfWriter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <string_view>
-
-QPageSize::PageSizeId PaperOfLocale(const Environment& environment) {
-    for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
-        const char* value = environment(variable);
-        if (value == nullptr || value[0] == '\0') continue;
-        // language_TERRITORY.codeset@modifier
-        std::string_view name = value;
-        name = name.substr(0, name.find_first_of(".@"));
-        const size_t underscore = name.find('_');
-        if (underscore == std::string_view::npos) return QPageSize::A4;
-        const std::string_view territory = name.substr(underscore + 1);
-        for (std::string_view letter :
-             {"US", "CA", "MX", "PR", "BO", "CL", "CO", "CR", "GT", "NI", "PA", "SV", "VE", "PH"}) {
-            if (territory == letter) return QPageSize::Letter;
-        }
-        return QPageSize::A4;
-    }
-    return QPageSize::A4;
-}
 
 struct TPdfPages::Block {
     enum Kind { Text, Drawing, Rows, Gap };

@@ -10,17 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "RecordPaths.h"
-
 class QChart;
 class QPaintDevice;
 class QPainter;
 class QRectF;
-
-// The paper of the locale the environment names for paper (LC_ALL, LC_PAPER, LANG, as the C
-// library reads them): Letter where the C library's locales use it, the United States and its
-// neighbours, A4 everywhere else.
-QPageSize::PageSizeId PaperOfLocale(const Environment& environment);
 
 // A printable report written through Qt's own PDF writer: blocks of text, pictures and tables,
 // one after another down the pages, with the title and a line under it at the top of every page

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "ChildPage.h"
+#include "ClassPdf.h"
 #include "PdfPages.h"
 #include "RecordSwitch.h"
 
@@ -231,7 +232,7 @@ bool TRecordWindow::SavePdf(const QString& file) const {
     QString pageNumber = Utf8(texts_.PageNumber);
     pageNumber.replace(pageNumber.indexOf(QStringLiteral("%d")), 2, QStringLiteral("%1"));
     pageNumber.replace(pageNumber.indexOf(QStringLiteral("%d")), 2, QStringLiteral("%2"));
-    TPdfPages pages(header, period, pageNumber, QPageSize(PaperOfLocale(ProcessEnvironment())));
+    TPdfPages pages(header, period, pageNumber, QPageSize(PaperForLocale(ProcessEnvironment())));
     pages.Paragraph(Utf8(texts_.WeekSentence(LastWeek(record_.Boards, today_), name_)), 11);
     pages.Chart(MakeCountsChart(summary_, Utf8(texts_.BoardsTab), texts_, locale).Chart, 70);
     pages.Space(3);

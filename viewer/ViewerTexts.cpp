@@ -386,10 +386,6 @@ std::string UnreadableText(const TRecordFileRead& read, const TViewerTexts& text
 
 namespace {
 
-std::string IsoDate(TCivilDate date) {
-    return Formatted("%04d-%02d-%02d", date.Year, date.Month, date.Day);
-}
-
 // Rows of cells as columns padded to their widest cell, two spaces apart.
 std::string Columns(const std::vector<std::vector<std::string>>& rows) {
     std::vector<size_t> widths;
@@ -461,4 +457,102 @@ std::string SummaryText(const TRecordFileRead& read, TCivilDate today, const std
     }
     if (record.Skipped > 0) out += "\n" + SkippedText(record.Skipped, texts) + "\n";
     return out;
+}
+
+// --- The class view ------------------------------------------------------------------------------
+
+const TClassViewTexts EnglishClassViewTexts = {
+    {
+        "Sorimba — class",
+        "Class folder",
+        "The last 14 days: %s to %s",
+        "Name",
+        "Last played",
+        "Days played\n(7)",
+        "Days played\n(14)",
+        "Boards",
+        "Numbers\ntaken",
+        "Cleared",
+        "Each day",
+        "never",
+        "There is no child's practice record in this folder yet.",
+        "The class folder could not be read: %s.",
+        "Notes on the folder's files:",
+        "%s: %s",
+        "a symbolic link, not followed",
+        "a symbolic link that loops back on itself, not followed",
+        "a folder, not a record",
+        "not an ordinary file (a pipe, a device or a socket)",
+        "not a practice record: its name does not end in .csv",
+        "not a practice record: none of its lines reads as a board",
+        "larger than %d MB, too large for a practice record: not read",
+        "cannot be opened (%s)",
+        "cannot be read (%s)",
+        "lines that could not be read and were skipped: %d",
+        "%s: %d played, %d cleared",
+        "no board in these 14 days",
+    },
+    "The class",
+    "Double-click a child, or press Enter on the row, to open the child's page.",
+    "Refresh",
+    "Open a class folder…",
+    "&Class",
+    "Save as PDF…",
+    "Choose a class folder",
+    "PDF files (*.pdf)",
+    "The PDF could not be saved: %s.",
+    "Page %d of %d",
+    "%s — practice record",
+    "no class folder to show: give one with --class FOLDER",
+    "--csv prints a class's table: give the class folder with --class FOLDER",
+};
+
+const TClassViewTexts JapaneseClassViewTexts = {
+    {
+        "Sorimba — クラス",
+        "クラスのフォルダー",
+        "最近14日間：%s〜%s",
+        "名前",
+        "最後に\n遊んだ日時",
+        "遊んだ日\n（7日中）",
+        "遊んだ日\n（14日中）",
+        "遊んだ盤",
+        "取った数",
+        "クリア\nした盤",
+        "毎日の盤",
+        "まだ遊んでいません",
+        "このフォルダーには、まだ子どもの練習の記録がありません。",
+        "クラスのフォルダーを読めませんでした（%s）。",
+        "フォルダーのファイルについて：",
+        "%s：%s",
+        "シンボリックリンクなので、たどりません",
+        "自分に戻るシンボリックリンク（ループ）なので、たどりません",
+        "フォルダーなので、記録ではありません",
+        "普通のファイルではありません（パイプ、デバイス、ソケットなど）",
+        "名前が .csv で終わらないので、練習の記録ではありません",
+        "どの行も盤として読めないので、練習の記録ではありません",
+        "%d MBより大きいので、練習の記録として読みません",
+        "開けません（%s）",
+        "読めません（%s）",
+        "読めなかったため飛ばした行：%d",
+        "%s：%d盤、クリア%d",
+        "この14日間に遊んだ盤はありません",
+    },
+    "クラス",
+    "子どもの行をダブルクリックするか、Enterキーを押すと、その子のページを開きます。",
+    "最新の状態にする",
+    "クラスのフォルダーを開く…",
+    "クラス(&C)",
+    "PDFとして保存…",
+    "クラスのフォルダーを選ぶ",
+    "PDFファイル (*.pdf)",
+    "PDFを保存できませんでした（%s）。",
+    "%d / %dページ",
+    "%s — 練習の記録",
+    "表示するクラスのフォルダーがありません。--class FOLDER で指定してください",
+    "--csv はクラスの表を出力します。--class FOLDER でクラスのフォルダーを指定してください",
+};
+
+const TClassViewTexts& ClassViewTexts(const Environment& environment) {
+    return JapaneseLocale(environment) ? JapaneseClassViewTexts : EnglishClassViewTexts;
 }

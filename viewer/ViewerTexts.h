@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ClassTable.h"
 #include "RecordFile.h"
 #include "RecordPaths.h"
 #include "RecordSummary.h"
@@ -138,3 +139,28 @@ std::string UnreadableText(const TRecordFileRead& read, const TViewerTexts& text
 std::string SummaryText(const TRecordFileRead& read, TCivilDate today, const std::string& path,
                         const TViewerTexts& texts, Period period = Period::Fortnight,
                         std::string_view name = {});
+
+// --- The class view ------------------------------------------------------------------------------
+
+// The words of the class view beside those of its table.
+struct TClassViewTexts {
+    TClassWords Table;
+    const char* Heading;  // the table's name
+    const char* Hint;
+    const char* Refresh;
+    const char* OpenClass;
+    const char* ClassMenu;
+    const char* SavePdf;
+    const char* ChooseFolder;
+    const char* PdfFiles;
+    const char* PdfNotSaved;  // %s: why
+    const char* Page;         // %d of %d
+    const char* ChildTitle;   // %s: the child's name
+    const char* NoClassFolder;
+    const char* CsvNeedsClass;
+};
+
+extern const TClassViewTexts EnglishClassViewTexts;
+extern const TClassViewTexts JapaneseClassViewTexts;
+
+const TClassViewTexts& ClassViewTexts(const Environment& environment);

@@ -9,18 +9,26 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
+#include "BridgeGuard.h"
+#include "ClassReader.h"
+#include "ClassTable.h"
+#include "ClassWindow.h"
 #include "Messages.h"
 #include "PracticeRecord.h"
+#include "ProgramOptions.h"
 #include "RecordFile.h"
 #include "RecordPaths.h"
 #include "RecordWindow.h"
+#include "ViewerStart.h"
 #include "ViewerTexts.h"
 
 namespace {
@@ -34,45 +42,79 @@ std::string LoginName() {
     return std::string(name.empty() ? std::string_view(user->pw_name) : name);
 }
 
+void Say(const std::string& message) { std::fprintf(stderr, "sorimba: %s\n", message.c_str()); }
+
+// `--class FOLDER --text` and `--csv`: the table on standard output. With --csv the notes on the
+// folder's files go to standard error, so that the output stays a table a spreadsheet opens.
+int PrintClass(const std::string& folder, bool csv, TCivilDate today,
+               const TClassViewTexts& texts) {
+    TClassReader reader(folder);
+    reader.Refresh();
+    const TClassTable table = reader.Table(today);
+    if (!csv) {
+        std::fputs(ClassText(table, folder, texts.Table).c_str(), stdout);
+    } else if (table.Problem.empty()) {
+        std::fputs(ClassCsv(table, texts.Table).c_str(), stdout);
+        for (const TFileNote& note : table.Notes) Say(NoteText(note, texts.Table));
+    } else {
+        Say(Filled(texts.Table.Unreadable, {table.Problem}));
+    }
+    return table.Problem.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool textOnly = false;
+    const TCommandLine line(ViewerInterface, argc, argv);
+    if (line.Answer()) return Give(*line.Answer());
+    const Environment environment = ProcessEnvironment();
+    const TViewerTexts& texts = ViewerTexts(environment);
+    const TClassViewTexts& classTexts = ClassViewTexts(environment);
+    const TCivilDate today = LocalDate(CurrentLocalTime());
+
+    if (line.Has("csv") && !line.Has("class")) {
+        Say(classTexts.CsvNeedsClass);
+        return 2;
+    }
+    const std::string classFolder = line.Value("class");
+    if (line.Has("class") && classFolder.empty()) {
+        Say(classTexts.NoClassFolder);
+        return 2;
+    }
+    if (line.Has("class") && (line.Has("text") || line.Has("csv"))) {
+        return PrintClass(classFolder, line.Has("csv"), today, classTexts);
+    }
+
     Period period = Period::Fortnight;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--text") textOnly = true;
-        std::string_view named;
-        if (argument.starts_with("--period=")) {
-            named = argument.substr(9);
-        } else if (argument == "--period" && i + 1 < argc) {
-            named = argv[++i];
-        } else {
-            continue;
-        }
-        const std::optional<Period> chosen = PeriodNamed(named);
+    if (line.Has("period")) {
+        const std::optional<Period> chosen = PeriodNamed(line.Value("period"));
         if (!chosen) {
-            std::fprintf(stderr, "--period takes days, weeks, months or all, not \"%.*s\"\n",
-                         static_cast<int>(named.size()), named.data());
+            Say("--period takes days, weeks, months or all, not '" + line.Value("period") + "'");
             return 2;
         }
         period = *chosen;
     }
-    const Environment environment = ProcessEnvironment();
-    const TViewerTexts& texts = ViewerTexts(environment);
-    const auto path = PracticeRecordPath(environment);
-    if (!path) {
-        std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
-        return 1;
-    }
-    const TRecordFileRead record = ReadRecordFile(*path);
-    const TCivilDate today = LocalDate(CurrentLocalTime());
     const std::string name = LoginName();
-    if (textOnly) {
-        std::fputs(SummaryText(record, today, *path, texts, period, name).c_str(), stdout);
-        return record.Problem.empty() ? 0 : 1;
+
+    std::optional<std::string> path;
+    TRecordFileRead record;
+    if (!line.Has("class")) {
+        path = PracticeRecordPath(environment);
+        if (!path) {
+            std::fprintf(stderr, "%s\n", StartupMessage::NoRecordToShow().c_str());
+            return 1;
+        }
+        record = ReadRecordFile(*path);
+        if (line.Has("text")) {
+            std::fputs(SummaryText(record, today, *path, texts, period, name).c_str(), stdout);
+            return record.Problem.empty() ? 0 : 1;
+        }
     }
-    QApplication application(argc, argv);
+
+    TArgv toolkit(argc > 0 ? argv[0] : "sorimba-record", line.ArgumentsFor({}));
+    QApplication application(toolkit.Count(), toolkit.Values());
+    // A screen reader's question out of range must not end the viewer any more than the game.
+    InstallBridgeGuard();
     QApplication::setApplicationName(QStringLiteral("sorimba"));
     QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
@@ -84,7 +126,28 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&toolkitWords);
     }
+    if (line.Has("class")) {
+        TClassWindow window(classFolder, texts, classTexts);
+        window.show();
+        return application.exec();
+    }
     TRecordWindow window(record, today, *path, texts, name, period);
+    // A teacher's computer shows its own record first; the class is a menu away.
+    QPointer<TClassWindow> classWindow;
+    OfferClassFolder(window, classTexts, [&] {
+        const QString chosen = AskForClassFolder(&window, QDir::homePath(), classTexts);
+        if (chosen.isEmpty()) return;
+        if (classWindow == nullptr) {
+            classWindow =
+                new TClassWindow(QFile::encodeName(chosen).toStdString(), texts, classTexts);
+            classWindow->setAttribute(Qt::WA_DeleteOnClose);
+        } else {
+            classWindow->ShowFolder(QFile::encodeName(chosen).toStdString());
+        }
+        classWindow->show();
+        classWindow->raise();
+        classWindow->activateWindow();
+    });
     window.show();
     return application.exec();
 }

@@ -4,21 +4,37 @@
 
 #include "CommandLine.h"
 
-#include <string_view>
-
 #include "ViewerStart.h"
 
 namespace {
 
-constexpr std::string_view NoRecordOption = "--no-record";
+constexpr TProgramOption GameOptions[] = {
+    {"no-record", "", "play without keeping the practice record, for this run"},
+    {"record", "", "show the practice record instead of playing"},
+    {"text", "", "with --record: print it on standard output, no window"},
+    {"class", "FOLDER", "with --record: show the class in FOLDER, a row per child"},
+    {"csv", "", "with --record --class: the class table as CSV"},
+};
+
+constexpr TProgramInterface GameInterface = {
+    "sorimba",
+    "[OPTION]...\n--record [--text] [OPTION]...\n"
+    "--record --class FOLDER [--text | --csv] [OPTION]...",
+    "Play Sorimba, an arithmetic drill for children: take the numbers off a 10 x 10\n"
+    "board and bring the result back to 0. Or show the practice record it keeps.",
+    GameOptions,
+};
 
 }  // namespace
 
-TRecordArguments ReadRecordArguments(int argc, char** argv) {
+TCommandLine ReadGameCommandLine(int argc, const char* const* argv) {
+    return TCommandLine(GameInterface, argc, argv);
+}
+
+TRecordArguments ReadRecordArguments(const TCommandLine& line) {
     TRecordArguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] == ViewerOption) arguments.OpenViewer = true;
-        if (argv[i] == NoRecordOption) arguments.Keep = false;
-    }
+    arguments.OpenViewer = line.Has("record");
+    arguments.Keep = !line.Has("no-record");
+    if (arguments.OpenViewer) arguments.ViewerArguments = line.ArgumentsFor(ViewerOptions);
     return arguments;
 }

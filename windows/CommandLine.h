@@ -4,11 +4,22 @@
 
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "ProgramOptions.h"
+
+// The game's command line, read before the toolkit starts (see ProgramOptions.h). A new option
+// is one more line of GameOptions (CommandLine.cpp), read with TCommandLine::Has or Value.
+TCommandLine ReadGameCommandLine(int argc, const char* const* argv);
+
 // What the command line says about the practice record: `--record` opens the viewer instead of
 // the game (`--record --text` prints it), `--no-record` plays without keeping one.
 struct TRecordArguments {
     bool OpenViewer = false;
     bool Keep = true;
+    // What the viewer is given: the options of its own and the toolkit's.
+    std::vector<std::string> ViewerArguments;
 };
 
-TRecordArguments ReadRecordArguments(int argc, char** argv);
+TRecordArguments ReadRecordArguments(const TCommandLine& line);

@@ -139,8 +139,8 @@ TForm1::TForm1() {
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm1::Button3Click));
     connect(Button4, &QPushButton::clicked, this, Guarded(this, &TForm1::Button4Click));
 
-    KeyboardPlay =
-        new TKeyboardPlay(this, Image3, [this](int cell) { Take(cell, InputPath::Keyboard); });
+    KeyboardPlay = new TKeyboardPlay(this, Image3, BoardState,
+                                     [this](int cell) { Take(cell, InputPath::Keyboard); });
 
     // The scroll range follows the visible controls wherever they move or grow.
     for (QObject* child : client_->children()) {
@@ -224,7 +224,7 @@ void TForm1::Take(int cell, InputPath path) {
 }
 
 void TForm1::Button1Click() {
-    KeyboardPlay->Hide();
+    KeyboardPlay->Forget();
     Record.Restarted(BoardState, ShowCount);
     Restart(BoardState, ShowCount, *this);
     Image3->CellsMayHaveChanged();

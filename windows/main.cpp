@@ -11,11 +11,17 @@
 #include "ViewerStart.h"
 
 int main(int argc, char** argv) {
-    const TRecordArguments record = ReadRecordArguments(argc, argv);
-    if (record.OpenViewer) return RunRecordViewer(argc, argv);
+    // --help, --version and a mistake are answered before anything needs a display.
+    const TCommandLine line = ReadGameCommandLine(argc, argv);
+    if (line.Answer()) return Give(*line.Answer());
+    const TRecordArguments record = ReadRecordArguments(line);
+    if (record.OpenViewer) return RunRecordViewer(record.ViewerArguments);
+    // The toolkit is given its own options only, each in the form it reads.
+    const char* program = argc > 0 ? argv[0] : "sorimba";
+    TArgv toolkit(program, line.ArgumentsFor({}));
     TFontConfigurationLoad fontConfiguration;
-    TDisplayCheck displayCheck(argv[0]);
-    TApplication application(argc, argv);
+    TDisplayCheck displayCheck(program);
+    TApplication application(toolkit.Count(), toolkit.Values());
     displayCheck.End();
     fontConfiguration.Wait();
     WarnOfMissingFonts();

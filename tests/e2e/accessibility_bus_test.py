@@ -11,8 +11,17 @@ before and after the zoom drops the scroll bars, by the index that was valid a m
 the main window's buttons pressed through the bus while the settings dialog is open: nothing
 may happen. Then, with --calls N, a monkey: N random calls on every object it has met, stale
 ones included — children by any index, names, states, text, values, every action, points —
-across zooms, restarts, a cleared board and every dialog. The program must never crash, and
-its stderr must hold no sanitizer report and no "Recursive call detected".
+across zooms, restarts, a cleared board and every dialog. Some of them, and a sweep over every
+kind of object at the start and again while the completion dialog is open, are sent as any tool
+on the bus can send them, not as pyatspi would: every method of the object's interfaces with
+each argument out of range in turn (rows, columns, indexes, offsets, actions, points, kinds of
+coordinates and text boundaries, values that are no number), calls short of their arguments,
+and interfaces the object does not have. Each call must be answered, the program must never
+crash, and its stderr must hold no sanitizer report, no "Recursive call detected" and no reply
+that could not be sent.
+
+With --viewer, the practice record viewer, a program of its own, gets the same sweep over every
+kind of object it shows, on a small record.
 
 Run under dbus-run-session with Debian's /usr/bin/python3, which has pyatspi."""
 
@@ -25,6 +34,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 from atspi import descendants, find_app, showing, top_window
 from xsession import (SETTINGS, Session, check, check_wait, checked, click, run,
@@ -33,7 +43,7 @@ from xsession import (SETTINGS, Session, check, check_wait, checked, click, run,
 CLOSE_CAPTIONS = ("閉じる", "Close")
 # Everything on stderr that tells of a fault the program must not have.
 FAULTS = ("AddressSanitizer", "runtime error:", "LeakSanitizer", "Recursive call detected",
-          "QAccessibleCache")
+          "QAccessibleCache", "could not send reply", "not registered with D-BUS")
 
 
 class Program:
@@ -164,12 +174,327 @@ def blocked_by_settings(program):
                                 lambda: not windows_named(SETTINGS)))
 
 
+# --- calls as any tool on the bus can send them -------------------------------------------------
+
+INT_MIN, INT_MAX, UINT_MAX = -2 ** 31, 2 ** 31 - 1, 2 ** 32 - 1
+ATSPI = "org.a11y.atspi."
+PROPERTIES = "org.freedesktop.DBus.Properties"
+ROOT = "/org/a11y/atspi/accessible/root"
+# Long enough for a loaded machine under the sanitizers; a call that is never answered (a crash
+# mid-call, a reply the program cannot send, a loop that does not end) fails at the first one.
+ANSWER_TIMEOUT_MS = 20000
+
+# The methods of the interfaces the program's objects have, each with the kinds of its arguments.
+METHODS = {
+    "Accessible": {"GetChildAtIndex": "child"},
+    "Component": {"Contains": "x y coord", "GetAccessibleAtPoint": "x y coord",
+                  "GetExtents": "coord", "GetPosition": "coord",
+                  "SetExtents": "x y width height coord", "SetPosition": "x y coord",
+                  "SetSize": "width height"},
+    "Action": {"GetName": "action", "GetDescription": "action", "GetKeyBinding": "action",
+               "DoAction": "action"},
+    "Text": {"GetText": "offset offset", "SetCaretOffset": "offset",
+             "GetTextBeforeOffset": "offset boundary", "GetTextAtOffset": "offset boundary",
+             "GetTextAfterOffset": "offset boundary", "GetCharacterAtOffset": "offset",
+             "GetAttributeValue": "offset name", "GetAttributes": "offset",
+             "GetAttributeRun": "offset bool", "GetCharacterExtents": "offset coord",
+             "GetOffsetAtPoint": "x y coord", "GetSelection": "selection",
+             "AddSelection": "offset offset", "RemoveSelection": "selection",
+             "SetSelection": "selection offset offset", "GetRangeExtents": "offset offset coord",
+             "GetBoundedRanges": "x y width height coord clip clip"},
+    # The setter of the value's property, as its interface declares it.
+    "Value": {"SetCurrentValue": "number"},
+    "Table": {"GetAccessibleAt": "row column", "GetIndexAt": "row column",
+              "GetRowAtIndex": "index", "GetColumnAtIndex": "index",
+              "GetRowDescription": "row", "GetColumnDescription": "column",
+              "GetRowExtentAt": "row column", "GetColumnExtentAt": "row column",
+              "GetRowHeader": "row", "GetColumnHeader": "column",
+              "IsRowSelected": "row", "IsColumnSelected": "column", "IsSelected": "row column",
+              "AddRowSelection": "row", "AddColumnSelection": "column",
+              "RemoveRowSelection": "row", "RemoveColumnSelection": "column",
+              "GetRowColumnExtentsAtIndex": "index"},
+}
+SIGNATURE = {"coord": "u", "boundary": "u", "clip": "u", "name": "s", "bool": "b",
+             "number": "d"}
+# Each kind's first value in range, which the other arguments keep while one is out of it.
+IN_RANGE = {"coord": 0, "boundary": 0, "clip": 0, "name": "x", "bool": True, "width": 1,
+            "height": 1}
+# What a value's kind counts on the object, for the values just past its end.
+COUNTED = {"child": "child", "action": "action", "offset": "offset", "row": "row",
+           "column": "column", "index": "index", "selection": "selection"}
+
+# Calls on an interface an object does not have: what a tool holding an older tree, or guessing,
+# asks. Modest numbers: a program that serves them anyway must not be led to fill memory.
+ELSEWHERE = [
+    ("Text", "GetText", "ii", (0, -1)),
+    ("Text", "GetRangeExtents", "iiu", (0, INT_MAX, 0)),
+    ("EditableText", "SetTextContents", "s", ("99",)),
+    ("EditableText", "InsertText", "isi", (1000, "1", 1)),
+    ("EditableText", "DeleteText", "ii", (INT_MIN, INT_MAX)),
+    ("Table", "GetNRows", "", ()),
+    ("Table", "IsSelected", "ii", (0, 0)),
+    ("Table", "GetRowColumnExtentsAtIndex", "i", (0,)),
+    ("TableCell", "GetRowColumnSpan", "", ()),
+    ("Application", "GetLocale", "u", (0,)),
+]
+# A value's new number: none that a scroll bar can take as it is.
+NOT_VALUES = (float("nan"), float("inf"), float("-inf"), 1e300, -1e300)
+
+
+def kind_values(kind, sizes):
+    """The values of a kind the object has no use for: just past its ends, and the integers'."""
+    signature = SIGNATURE.get(kind, "i")
+    if signature == "u":
+        # 1 and 2 are in range, but the window's and the parent's coordinates take paths of
+        # their own.
+        return [1, 2, 3, UINT_MAX] if kind == "coord" else [7, UINT_MAX]
+    if signature == "s":
+        return ["", "no-such-attribute"]
+    if signature == "b":
+        return [False]
+    if signature == "d":
+        return list(NOT_VALUES)
+    if kind not in COUNTED:
+        return [INT_MIN, -1, INT_MAX]
+    size = sizes.get(COUNTED[kind], 0)
+    values = [-1, size, size + 1, INT_MIN, INT_MAX]
+    return values + [-2, 10 ** 7] if kind == "offset" else values
+
+
+def argument_sets(kinds, sizes):
+    """Each argument out of range in turn, the others in range; then every integer at once at
+    -1, at the smallest and at the largest integer."""
+    kinds = kinds.split()
+    base = [IN_RANGE.get(kind, 0) for kind in kinds]
+    for place, kind in enumerate(kinds):
+        for value in kind_values(kind, sizes):
+            arguments = list(base)
+            arguments[place] = value
+            yield arguments
+    if any(SIGNATURE.get(kind, "i") == "i" for kind in kinds):
+        for extreme in (-1, INT_MIN, INT_MAX):
+            yield [extreme if SIGNATURE.get(kind, "i") == "i" else value
+                   for kind, value in zip(kinds, base)]
+
+
+class RawBus:
+    """The program's objects as any tool on the accessibility bus can reach them: a call of any
+    member, with any arguments, on any path. Each call is answered with a reply or an error; no
+    answer is a fault."""
+
+    def __init__(self, program):
+        self.program = program
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                    "GetAddress", None, GLib.VariantType("(s)"),
+                                    Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        self.connection = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        self.name = None
+        self.started = 0
+
+    def program_name(self):
+        """The program's unique name on the bus, found again after it restarts."""
+        if self.started != self.program.starts or self.name is None:
+            names = self.connection.call_sync(
+                "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "ListNames", None, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+            self.name = None
+            for name in names:
+                if name.startswith(":") and quietly(self.pid_of, name) == self.program.process.pid:
+                    self.name = name
+            self.started = self.program.starts
+        return self.name
+
+    def pid_of(self, name):
+        return self.connection.call_sync(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), None,
+            Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+
+    def ask(self, path, interface, member, signature="", arguments=()):
+        """(answered, reply or error name). An error is an answer; no reply within the time
+        limit, or none because the program is gone, is not."""
+        parameters = GLib.Variant("(%s)" % signature, tuple(arguments)) if signature else None
+        try:
+            reply = self.connection.call_sync(
+                self.program_name(), path, interface, member, parameters, None,
+                Gio.DBusCallFlags.NONE, ANSWER_TIMEOUT_MS, None)
+            return True, reply.unpack()
+        except GLib.Error as error:
+            remote = Gio.DBusError.get_remote_error(error)
+            if remote and remote not in ("org.freedesktop.DBus.Error.NoReply",
+                                         "org.freedesktop.DBus.Error.ServiceUnknown"):
+                return True, remote
+            return False, remote or error.message
+
+    def value(self, path, interface, name, default=None):
+        answered, reply = self.ask(path, PROPERTIES, "Get", "ss", (ATSPI + interface, name))
+        return reply[0] if answered and isinstance(reply, tuple) else default
+
+
+class OutOfRange:
+    """Calls with arguments out of range on one object, as `argument_sets` and `ELSEWHERE` make
+    them, each checked for an answer."""
+
+    def __init__(self, bus, path):
+        self.bus = bus
+        self.path = path
+        answered, reply = bus.ask(path, ATSPI + "Accessible", "GetInterfaces")
+        self.interfaces = [name[len(ATSPI):] for name in reply[0]] if (
+            answered and isinstance(reply, tuple)) else []
+        answered, reply = bus.ask(path, ATSPI + "Accessible", "GetRoleName")
+        self.role = reply[0] if answered and isinstance(reply, tuple) else "gone"
+
+    def count(self, interface, name):
+        return self.bus.value(self.path, interface, name, 0) or 0
+
+    def sizes(self):
+        """How many children, actions, characters, rows and columns the object has now; it has
+        no text selected."""
+        sizes = {"child": self.count("Accessible", "ChildCount"), "selection": 0}
+        if "Action" in self.interfaces:
+            sizes["action"] = self.count("Action", "NActions")
+        if "Text" in self.interfaces:
+            sizes["offset"] = self.count("Text", "CharacterCount")
+        if "Table" in self.interfaces:
+            sizes["row"] = self.count("Table", "NRows")
+            sizes["column"] = self.count("Table", "NColumns")
+            sizes["index"] = sizes["row"] * sizes["column"]
+        return sizes
+
+    def calls(self):
+        """Every call of the sweep: (interface, member, signature, arguments)."""
+        sizes = self.sizes()
+        for interface in self.interfaces:
+            for member, kinds in METHODS.get(interface, {}).items():
+                signature = "".join(SIGNATURE.get(kind, "i") for kind in kinds.split())
+                for arguments in argument_sets(kinds, sizes):
+                    yield ATSPI + interface, member, signature, arguments
+                # Short of its arguments: the bridge reads them unchecked.
+                yield ATSPI + interface, member, "", ()
+        for interface, member, signature, arguments in ELSEWHERE:
+            if interface not in self.interfaces:
+                yield ATSPI + interface, member, signature, arguments
+        for interface, name in (("Table", "NRows"), ("Value", "CurrentValue"),
+                                ("Text", "CharacterCount")):
+            if interface not in self.interfaces:
+                yield PROPERTIES, "Get", "ss", (ATSPI + interface, name)
+        yield PROPERTIES, "GetAll", "s", (ATSPI + "Accessible",)
+        yield PROPERTIES, "Get", "s", (ATSPI + "Accessible",)
+        yield PROPERTIES, "Set", "ss", (ATSPI + "Value", "CurrentValue")
+        if "Value" in self.interfaces:
+            for value in NOT_VALUES:
+                yield PROPERTIES, "Set", "ssv", (ATSPI + "Value", "CurrentValue",
+                                                 GLib.Variant("d", value))
+
+    def send(self, call):
+        interface, member, signature, arguments = call
+        answered, reply = self.bus.ask(self.path, interface, member, signature, arguments)
+        return answered, "%s.%s(%s) on %s (%s): %s" % (
+            interface.split(".")[-1], member, ", ".join(map(repr, arguments)), self.role,
+            self.path, reply)
+
+
+class Viewer:
+    """The practice record viewer on the session's display, showing a record of a few boards."""
+
+    RECORD = ("began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,how_ended\r\n"
+              "2026-01-05T10:00:00+09:00,2026-01-05T10:03:00+09:00,0:03:00,20,no,20,0,yes,yes,"
+              "18,2,0,cleared\r\n"
+              "2026-01-06T10:00:00+09:00,2026-01-06T10:01:00+09:00,0:01:00,99,yes,5,57,no,no,"
+              "3,1,1,restarted\r\n")
+
+    def __init__(self, path):
+        self.path = path
+        self.home = tempfile.TemporaryDirectory(prefix="sorimba-viewer-home-")
+        state = os.path.join(self.home.name, "state", "sorimba")
+        os.makedirs(state)
+        with open(os.path.join(state, "practice.csv"), "w", encoding="utf-8",
+                  newline="") as record:
+            record.write(self.RECORD)
+        self.log = tempfile.NamedTemporaryFile(prefix="sorimba-record-stderr-", suffix=".txt")
+        self.starts = 1
+        pyatspi.Registry.getDesktop(0)
+        env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+               "HOME": self.home.name, "XDG_STATE_HOME": os.path.join(self.home.name, "state"),
+               "XDG_CONFIG_HOME": os.path.join(self.home.name, "config")}
+        if "ASAN_OPTIONS" in os.environ:
+            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":detect_leaks=0"
+        self.process = start_program([self.path], stderr=self.log, **env)
+        # It names itself "sorimba", as the game does: it is found by its process.
+        self.app = wait_for("the record viewer on the bus", self.on_the_bus)
+
+    def on_the_bus(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and quietly(app.get_process_id) == self.process.pid:
+                return app
+        return None
+
+    def stderr(self):
+        with open(self.log.name, encoding="utf-8", errors="replace") as text:
+            return text.read()
+
+    def faults(self):
+        return [line for line in self.stderr().splitlines() if any(f in line for f in FAULTS)]
+
+    def stop(self):
+        stop_program(self.process)
+        self.home.cleanup()
+
+
+def viewer_sweep(path, seed):
+    """Every kind of object the viewer shows, swept out of range; it must answer every call."""
+    viewer = Viewer(path)
+    try:
+        look = Monkey(viewer, seed)
+        look.meet()
+        check(any(quietly(lambda n: n.getRoleName(), n) == "table" for n in look.seen.values()),
+              "the viewer shows its table of boards on the bus")
+        sweep(viewer, look.kinds_of_objects(), "in the record viewer")
+        faults = viewer.faults()
+        check(not faults, "the viewer's stderr holds no fault report (%s)" % faults[:3])
+    finally:
+        if viewer.process.poll() is None:
+            viewer.stop()
+        else:
+            viewer.home.cleanup()
+
+
+def ended(program):
+    """Why a call went unanswered: a program that crashed mid-call may take a moment to be
+    reaped."""
+    try:
+        return "it ended with code %d" % program.process.wait(timeout=2)
+    except subprocess.TimeoutExpired:
+        return "no answer"
+
+
+def sweep(program, targets, state):
+    """Every call of each `OutOfRange` target; the first unanswered one stops the test, for the
+    program cannot answer the ones after it."""
+    started, calls = time.monotonic(), 0
+    for target in targets:
+        for call in target.calls():
+            answered, what = target.send(call)
+            calls += 1
+            if not answered or program.process.poll() is not None:
+                check(False, "%s, the program answers %s: %s" % (state, what, ended(program)),
+                      stop=True)
+    check(True, "%s, %d calls out of range on %d objects are all answered (%.1f s)" % (
+        state, calls, len(targets), time.monotonic() - started))
+
+
 class Monkey:
     """Random calls on every accessible object met so far."""
 
     def __init__(self, program, seed):
         self.program = program
         self.random = random.Random(seed)
+        self.seed = seed
+        self.bus = RawBus(program)
         self.seen = {}
         self.calls = 0
         self.cleared = 0
@@ -194,7 +519,7 @@ class Monkey:
     def act(self):
         r = self.random
         node = self.seen[r.choice(sorted(self.seen))]
-        kind = r.randrange(12)
+        kind = r.randrange(14)
         self.calls += 1
         if kind == 0:
             quietly(node.getChildAtIndex, r.randint(-2, (quietly(lambda: node.childCount) or 0) + 2))
@@ -242,6 +567,12 @@ class Monkey:
         elif kind == 9 and r.random() < 0.2:
             # The pointer on the window's background, the only way to the settings dialog.
             quietly(press_background, self.program.main, r)
+        elif kind >= 12:
+            target = OutOfRange(self.bus, quietly(lambda: node.path) or "/")
+            answered, what = target.send(r.choice(list(target.calls())))
+            if not answered:
+                raise Failure("the program answers %s: %s (seed %d)" % (
+                    what, ended(self.program), self.seed))
         else:
             self.meet(limit=60)
 
@@ -268,6 +599,18 @@ class Monkey:
         self.program.start()
         self.seen.clear()
         self.meet()
+
+    def kinds_of_objects(self, first=()):
+        """The application, the objects at `first`, and one of every other role and set of
+        interfaces met."""
+        targets = [OutOfRange(self.bus, path) for path in [ROOT] + list(first)]
+        kinds = set()
+        for path in sorted(self.seen):
+            target = OutOfRange(self.bus, path)
+            if (target.role, tuple(target.interfaces)) not in kinds:
+                kinds.add((target.role, tuple(target.interfaces)))
+                targets.append(target)
+        return targets
 
     def clear_a_board(self, present):
         """Twenty numbers chosen in the settings dialog and taken by the cells' actions in an
@@ -297,6 +640,11 @@ class Monkey:
         if dialog is None:
             return
         self.cleared += 1
+        if self.cleared == 1:
+            self.meet()
+            own = [dialog.path] + [quietly(lambda n: n.path, n) for n in descendants(dialog)]
+            sweep(program, self.kinds_of_objects([path for path in own if path]),
+                  "with the completion dialog open")
         if present:
             press(node_named(dialog, "パホォーマンス", "push button"))
             wait_for("the celebration window", lambda: node_named(program.app, "終了", "push button"))
@@ -307,6 +655,7 @@ def monkey(program, calls, seed):
     play = Monkey(program, seed)
     play.meet()
     started = time.monotonic()
+    sweep(program, play.kinds_of_objects(), "with the main window")
     # A cleared board and a celebration first, while nothing is in the way; once more later, if
     # the monkey has left no dialog open.
     play.clear_a_board(present=True)
@@ -333,6 +682,7 @@ def main():
     parser.add_argument("--calls", type=int, default=0)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--steps", action=argparse.BooleanOptionalAction, default=True)
+    parser.add_argument("--viewer", help="the record viewer, swept after the game")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     started = time.monotonic()
@@ -347,6 +697,8 @@ def main():
                 monkey(program, args.calls, seed)
             faults = program.faults()
             check(not faults, "stderr holds no fault report (%s)" % faults[:3])
+            if args.viewer:
+                viewer_sweep(args.viewer, seed)
         try:
             code = checked(steps)
             if code:

@@ -19,9 +19,11 @@ MAY_SEE = {
     "toolkit": {"drawing", "model"},
     "access": {"model"},
     "windows": {"access", "toolkit", "record", "drawing", "model"},
-    "viewer": {"record", "model"},
+    "viewer": {"record", "model", "access"},
     "tools": set(),
 }
+# Where a room may see only some headers of another.
+ONLY = {("viewer", "access"): {"BridgeGuard.h"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -39,7 +41,9 @@ def main(root):
                 if len(owners) > 1:
                     faults.append(f"{source.relative_to(root)}: {name} is in {sorted(owners)}")
                 for owner in owners - {room}:
-                    if owner not in sees:
+                    only = ONLY.get((room, owner))
+                    if owner not in sees or (only is not None and
+                                             pathlib.PurePath(name).name not in only):
                         faults.append(f"{source.relative_to(root)} ({room}) includes {name} "
                                       f"from {owner}")
                 checked += 1

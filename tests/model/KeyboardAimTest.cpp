@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "BoardState.h"
 #include "Clock.h"
 #include "KeyboardAim.h"
 #include "Rules.h"
@@ -15,12 +16,34 @@
 namespace {
 
 // Keys as the player gives them, separated by spaces: a digit, up, down, left, right, take,
-// hide, or a pause of so many milliseconds ("+1500").
+// hide, forget (a board laid out afresh), or a pause of so many milliseconds ("+1500").
 struct KeySequence {
     const char* name;
     const char* keys;
     int aimed;  // the cell the aim ends on, or NoCell
+    // The cells that still hold a number, separated by spaces; all of them when null.
+    const char* left = nullptr;
 };
+
+// A board with the numbers 1 to 100 in cells 0 to 99, of which only the cells `left` names still
+// hold theirs (all of them when null).
+TBoardState BoardWith(const char* left) {
+    TBoardState board(0);
+    board.NumberCells(1);
+    if (left == nullptr) return board;
+    const TBoardState full = board;
+    for (auto& row : board.Numbers) {
+        for (int32_t& number : row) number = 0;
+    }
+    std::istringstream cells(left);
+    int cell = 0;
+    while (cells >> cell) {
+        const int row = cell / BoardSide;
+        const int column = cell % BoardSide;
+        board.Numbers[row][column] = full.Numbers[row][column];
+    }
+    return board;
+}
 
 std::ostream& operator<<(std::ostream& out, const KeySequence& c) { return out << c.keys; }
 
@@ -34,7 +57,7 @@ protected:
 
     // Plays the keys; returns a description of the first key the aim did not answer as
     // expected, or an empty string.
-    static std::string Play(TKeyboardAim& aim, const std::string& keys) {
+    static std::string Play(TKeyboardAim& aim, const std::string& keys, const TBoardState& board) {
         std::istringstream in(keys);
         std::string key;
         while (in >> key) {
@@ -43,10 +66,11 @@ protected:
             } else if (key[0] == '+') {
                 StillClock::Now += std::stoll(key.substr(1));
             } else if (key == "up" || key == "down" || key == "left" || key == "right") {
-                const bool showed = aim.Showing();
                 const int rows = key == "up" ? -1 : key == "down" ? 1 : 0;
                 const int columns = key == "left" ? -1 : key == "right" ? 1 : 0;
-                if (aim.Move(rows, columns) != showed) return key + " answered wrongly";
+                if (aim.Move(rows, columns, board) != aim.Showing()) {
+                    return key + " answered wrongly";
+                }
             } else if (key == "take") {
                 const int cell = aim.Cell();
                 if (aim.Take() != cell) return "take pressed another cell than the aimed one";
@@ -54,6 +78,9 @@ protected:
             } else if (key == "hide") {
                 const bool showed = aim.Showing();
                 if (aim.Hide() != showed) return "hide answered wrongly";
+            } else if (key == "forget") {
+                aim.Forget();
+                if (aim.Showing()) return "forget left the aim showing";
             } else {
                 return "unknown key " + key;
             }
@@ -95,17 +122,28 @@ const KeySequence Sequences[] = {
     {"RightStopsAtTheLastColumnAndDoesNotWrap", "2 0 right", 19},
     {"TheCornerHoldsBothWays", "1 0 0 right down", 99},
     {"TheFirstCellHoldsBothWays", "1 left up", 0},
-    {"ArrowsDoNothingWithoutAnAim", "left up right down", NoCell},
-    {"ArrowsDoNothingAfterAHide", "4 2 hide down", NoCell},
     {"HideWithoutAnAimChangesNothing", "hide hide", NoCell},
     {"ArrowsAfterATakeMoveOnFromTheTakenCell", "3 7 take right", 37},
+    // With no aim showing, an arrow brings it back without moving it.
+    {"AnArrowOnAFreshBoardAimsAtTheFirstNumber", "down", 0},
+    {"ArrowsWalkOnFromTheFirstNumber", "left up right down", 11},
+    {"TheFirstNumberLeftIsTheLowestCellHoldingOne", "right", 5, "40 5 6 99"},
+    {"AnArrowOnAnEmptyFreshBoardAimsAtNothing", "up left", NoCell, ""},
+    {"AnArrowAfterAHideBringsTheAimBackWhereItWas", "4 2 hide down", 41},
+    {"TheNextArrowMovesTheAimBroughtBack", "4 2 hide down down", 51},
+    {"TheAimComesBackToTheCellItWasMovedTo", "4 2 right hide up", 42},
+    {"TheAimComesBackToATakenCell", "4 2 take hide left", 41, "0 1 2"},
+    {"TheAimComesBackOnAnEmptyBoard", "4 2 hide left", 41, ""},
+    {"ALoneZeroLeavesTheLastCellToComeBackTo", "5 +2000 0 right", 4},
+    {"AfterForgetAnArrowAimsAtTheFirstNumberLeft", "4 2 forget down", 3, "3 41 70"},
+    {"AfterForgetAnEmptyBoardLeavesTheAimHidden", "4 2 forget down", NoCell, ""},
 };
 
 }  // namespace
 
 TEST_P(AimingByKeys, EndsOnTheExpectedCell) {
     TKeyboardAim aim;
-    const std::string fault = Play(aim, GetParam().keys);
+    const std::string fault = Play(aim, GetParam().keys, BoardWith(GetParam().left));
     EXPECT_TRUE(fault.empty()) << fault;
     EXPECT_EQ(aim.Cell(), GetParam().aimed);
     EXPECT_EQ(aim.Showing(), GetParam().aimed != NoCell);

@@ -29,7 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "PdfPages.h"
 #include "RecordSwitch.h"
 #include "RecordWindow.h"
 #include "ViewerTexts.h"
@@ -266,28 +265,6 @@ struct SentenceCase {
     const char* english;
     const char* japanese;
 };
-
-TEST(PaperOfLocale, LetterWhereTheLocaleUsesItA4Elsewhere) {
-    const std::vector<std::pair<std::map<std::string, std::string>, QPageSize::PageSizeId>> cases =
-        {
-            {{}, QPageSize::A4},
-            {{{"LANG", "en_US.UTF-8"}}, QPageSize::Letter},
-            {{{"LANG", "en_GB.UTF-8"}}, QPageSize::A4},
-            {{{"LANG", "ja_JP.UTF-8"}}, QPageSize::A4},
-            {{{"LANG", "fr_CA.UTF-8"}}, QPageSize::Letter},
-            {{{"LANG", "es_MX"}}, QPageSize::Letter},
-            {{{"LANG", "C.UTF-8"}}, QPageSize::A4},
-            {{{"LANG", "ja_JP.UTF-8"}, {"LC_PAPER", "en_US.UTF-8"}}, QPageSize::Letter},
-            {{{"LC_PAPER", "en_US@euro"}, {"LC_ALL", "de_DE.UTF-8"}}, QPageSize::A4},
-        };
-    for (const auto& [variables, paper] : cases) {
-        const Environment environment = [&](const char* name) -> const char* {
-            const auto found = variables.find(name);
-            return found == variables.end() ? nullptr : found->second.c_str();
-        };
-        EXPECT_EQ(PaperOfLocale(environment), paper) << testing::PrintToString(variables);
-    }
-}
 
 // What one of poppler's tools prints for a file; empty when it fails.
 QString Poppler(const QString& tool, const QStringList& arguments) {

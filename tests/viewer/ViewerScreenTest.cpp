@@ -135,9 +135,14 @@ TEST_P(ViewerScreen, FitsTheScreenAndCutsNothing) {
 
         const QString folder = QStringLiteral(SORIMBA_SCREENSHOTS);
         QDir().mkpath(folder);
-        window.grab().save(folder + "/screen-" + ScreenName + "-" +
-                           (japanese ? "japanese" : "english") + "-" +
-                           QString::number(static_cast<int>(GetParam())) + ".png");
+        const QString shot = folder + "/screen-" + ScreenName + "-" +
+                             (japanese ? "japanese" : "english") + "-" +
+                             QString::number(static_cast<int>(GetParam()));
+        window.grab().save(shot + ".png");
+        window.Tabs->setCurrentWidget(window.Table);
+        window.grab().save(shot + "-boards.png");
+        window.Tabs->setCurrentWidget(window.Progress);
+        window.grab().save(shot + "-progress.png");
     }
     QLocale::setDefault(QLocale::c());
 }

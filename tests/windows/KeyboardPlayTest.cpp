@@ -15,6 +15,7 @@
 #include "BoardPixels.h"
 #include "Clock.h"
 #include "Form1.h"
+#include "Form2.h"
 #include "Form3.h"
 #include "Form4.h"
 #include "KeyboardSteps.h"
@@ -24,7 +25,8 @@
 #include "WindowDriver.h"
 
 // The board by keyboard on the main window as the program starts it: digits aim, arrows move
-// the aim, Enter or Space takes the aimed cell, Escape, Tab and a pointer press put it away.
+// the aim or bring it back, Enter or Space takes the aimed cell, Escape, Tab and a pointer press
+// put it away. The board starts with the 1 taken: its first number left is the 2, in cell 1.
 namespace {
 
 class KeyboardPlayBase : public StartedProgram {
@@ -73,7 +75,12 @@ const Aiming Aimings[] = {
     {"RightStopsAtTheLastColumn", "3 0 Right", 29},
     {"DownStopsAtTheBottomRow", "9 5 Down", 94},
     {"ArrowsWalkTheBoard", "1 Right Right Down", 12},
-    {"ArrowsWithoutAnAimAimAtNothing", "Down Right", NoCell},
+    {"AnArrowOnAFreshBoardAimsAtTheFirstNumberLeft", "Down", 1},
+    {"TheNextArrowMovesThatAim", "Down Right", 2},
+    {"AnArrowAfterEscapeBringsTheAimBackWhereItWas", "3 7 Escape Left", 36},
+    {"AnArrowAfterTabBringsTheAimBack", "3 7 Tab Up", 36},
+    {"AnArrowBringsBackTheCellTheArrowsLeft", "3 7 Right Escape Down", 37},
+    {"ArrowsHeldWithModifiersMoveAsPlainOnes", "3 7 Ctrl+Right Shift+Down Alt+Left", 46},
     {"EscapePutsTheAimAway", "3 7 Escape", NoCell},
     {"TabPutsTheAimAway", "3 7 Tab", NoCell},
     {"BacktabPutsTheAimAway", "3 7 Backtab", NoCell},
@@ -110,15 +117,148 @@ TEST_F(KeyboardPlay, SevenHundredAndFiftyTakenByEnterLeaveFiftySevenAndTheirMark
     EXPECT_EQ(BoardState.Play[Slot::ButtonDown], 0) << "the take was released";
 }
 
-TEST_F(KeyboardPlay, ArrowsMoveTheFocusWithoutAnAimAndTheAimWithOne) {
-    Form1->Button1->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(Type("Right"));
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Button2) << "the arrow key lost its old use";
-    ASSERT_TRUE(Type("2 2 Right"));
-    EXPECT_EQ(Aimed(), 22);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Button2) << "the arrow key moved the focus too";
-    ASSERT_TRUE(Type("Escape Left"));
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);
+// A control of the main window in the focus, and arrows typed there: the focus never moves, so
+// that keys mashed at random never walk it to 閉じる for an Enter to press.
+struct FocusedArrows {
+    const char* name;
+    int control;  // 0: the result box, 1 to 4: 再スタート, 拡大, 閉じる, Version
+    const char* keys;
+    int aimed;
+};
+
+std::ostream& operator<<(std::ostream& out, const FocusedArrows& c) { return out << c.keys; }
+
+QWidget* MainControl(int index) {
+    QWidget* const controls[] = {Form1->Edit1, Form1->Button1, Form1->Button2, Form1->Button3,
+                                 Form1->Button4};
+    return controls[index];
+}
+
+class ArrowsOnAControl : public KeyboardPlayBase,
+                         public testing::WithParamInterface<FocusedArrows> {};
+
+const FocusedArrows ControlArrows[] = {
+    {"RightOnRestart", 1, "Right", 1},
+    {"LeftOnZoom", 2, "Left", 1},
+    {"UpAndDownOnClose", 3, "Up Escape Down", 1},
+    {"LeftOnVersionAgainAndAgain", 4, "Left Escape Left Escape Left", 1},
+    {"ArrowsInTheResultBox", 0, "Right Right Left", 1},
+    {"ArrowsHeldWithModifiersOnRestart", 1, "Ctrl+Right Escape Shift+Left Escape Alt+Up", 1},
+    {"ArrowsWithTheAimShowingOnZoom", 2, "3 7 Right Down", 47},
+};
+
+TEST_P(ArrowsOnAControl, KeepTheFocusAndAim) {
+    QWidget* control = MainControl(GetParam().control);
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    ASSERT_TRUE(Type(GetParam().keys));
+    EXPECT_EQ(QApplication::focusWidget(), control) << "an arrow moved the focus";
+    EXPECT_EQ(Aimed(), GetParam().aimed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowsOnAControl, testing::ValuesIn(ControlArrows),
+                         [](const testing::TestParamInfo<FocusedArrows>& info) {
+                             return std::string(info.param.name);
+                         });
+
+int FirstNumberLeft() {
+    for (int cell = 0; cell < CellCount; ++cell) {
+        if (BoardState.Numbers[cell / 10][cell % 10] != 0) return cell;
+    }
+    return NoCell;
+}
+
+TEST_F(KeyboardPlay, AfterARestartAnArrowAimsAtTheNewBoardsFirstNumber) {
+    ASSERT_TRUE(Type("3 7"));
+    Click(Form1->Button1);
+    ASSERT_EQ(Aimed(), NoCell);
+    const int first = FirstNumberLeft();
+    ASSERT_NE(first, 36);
+    ASSERT_TRUE(Type("Down"));
+    EXPECT_EQ(Aimed(), first);
+}
+
+TEST_F(KeyboardPlay, AfterAZoomAnArrowBringsTheAimBack) {
+    ASSERT_TRUE(Type("3 7"));
+    Click(Form1->Button2);
+    ASSERT_EQ(Aimed(), NoCell);
+    ASSERT_TRUE(Type("Down"));
+    EXPECT_EQ(Aimed(), 36);
+}
+
+TEST_F(KeyboardPlay, OnAnEmptyBoardArrowsAimAtNothingAndLeaveTheFocusOnClose) {
+    ClearBoard();
+    Form1->Button3->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Type("Left Down Left Up"));
+    EXPECT_EQ(Aimed(), NoCell);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button3);
+}
+
+// The dialogs keep their arrows: the count group's items in the settings, the buttons of the
+// completion dialog. The main window's aim stays away meanwhile.
+TEST_F(KeyboardPlay, ArrowsInTheSettingsDialogWalkItsCountGroup) {
+    ASSERT_TRUE(Type("3 7 Escape"));
+    QWidget* afterDown = nullptr;
+    QWidget* afterUp = nullptr;
+    int aimedInDialog = 0;
+    WithSettings([&](TForm2* dialog) {
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog)) return;
+        dialog->RadioGroup1->Button(2)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        afterDown = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        afterUp = QApplication::focusWidget();
+        aimedInDialog = Aimed();
+    });
+    EXPECT_EQ(afterDown, Form2->RadioGroup1->Button(3));
+    EXPECT_EQ(afterUp, Form2->RadioGroup1->Button(2));
+    EXPECT_EQ(aimedInDialog, NoCell);
+    EXPECT_EQ(Aimed(), NoCell);
+}
+
+TEST_F(KeyboardPlay, ArrowsInTheCompletionDialogWalkItsButtons) {
+    ClearBoard();
+    BoardState.Numbers[0][4] = 5;
+    BoardState.Play[Slot::Total] = 5;
+    QWidget* afterRight = nullptr;
+    QWidget* afterLeft = nullptr;
+    int aimedInDialog = 0;
+    ModalScript script;
+    script
+        .Then([&](QWidget* modal) {
+            // Present opens the celebration; the return button shows once it is closed.
+            if (modal != Form3 || QApplication::focusWidget() != Form3->Button1) return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            return true;
+        })
+        .Then([&](QWidget* modal) {
+            auto* celebration = qobject_cast<TForm4*>(modal);
+            if (celebration == nullptr) return false;
+            celebration->close();
+            return true;
+        })
+        .Then([&](QWidget* modal) {
+            if (modal != Form3) return false;
+            if (!Form3->isActiveWindow()) {
+                Form3->activateWindow();
+                return false;
+            }
+            if (QApplication::focusWidget() != Form3->Button1) return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            afterRight = QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            afterLeft = QApplication::focusWidget();
+            aimedInDialog = Aimed();
+            Form3->close();
+            return true;
+        });
+    ASSERT_TRUE(Type("5 Enter"));
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(", ").toStdString();
+    EXPECT_EQ(afterRight, Form3->Button2);
+    EXPECT_EQ(afterLeft, Form3->Button1);
+    EXPECT_EQ(aimedInDialog, NoCell);
 }
 
 TEST_F(KeyboardPlay, APointerPressAnywherePutsTheAimAway) {

@@ -11,8 +11,10 @@
 #include <QPixmap>
 #include <QRect>
 #include <QTest>
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "BoardState.h"
 #include "Form1.h"
@@ -23,7 +25,8 @@
 
 // Types keys, separated by spaces, into whatever has the focus, as a player would: a digit,
 // kp and a digit for the keypad's, Up, Down, Left, Right, Enter, KpEnter, Space, Escape, Tab,
-// Backtab, or a pause on the still clock ("+1500" milliseconds).
+// Backtab, any of them held with Shift+, Ctrl+ or Alt+ ("Ctrl+Right"), or a pause on the still
+// clock ("+1500" milliseconds).
 inline testing::AssertionResult Type(const std::string& keys) {
     std::istringstream in(keys);
     std::string token;
@@ -34,11 +37,19 @@ inline testing::AssertionResult Type(const std::string& keys) {
         }
         Qt::Key key = Qt::Key_unknown;
         Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (const auto& [name, modifier] :
+             {std::pair{"Shift+", Qt::ShiftModifier}, std::pair{"Ctrl+", Qt::ControlModifier},
+              std::pair{"Alt+", Qt::AltModifier}}) {
+            if (token.size() > std::strlen(name) && token.rfind(name, 0) == 0) {
+                modifiers |= modifier;
+                token.erase(0, std::strlen(name));
+            }
+        }
         if (token.size() == 1 && token[0] >= '0' && token[0] <= '9') {
             key = static_cast<Qt::Key>(Qt::Key_0 + (token[0] - '0'));
         } else if (token.size() == 3 && token.rfind("kp", 0) == 0) {
             key = static_cast<Qt::Key>(Qt::Key_0 + (token[2] - '0'));
-            modifiers = Qt::KeypadModifier;
+            modifiers |= Qt::KeypadModifier;
         } else if (token == "Up") {
             key = Qt::Key_Up;
         } else if (token == "Down") {
@@ -51,7 +62,7 @@ inline testing::AssertionResult Type(const std::string& keys) {
             key = Qt::Key_Return;
         } else if (token == "KpEnter") {
             key = Qt::Key_Enter;
-            modifiers = Qt::KeypadModifier;
+            modifiers |= Qt::KeypadModifier;
         } else if (token == "Space") {
             key = Qt::Key_Space;
         } else if (token == "Escape") {
@@ -60,7 +71,7 @@ inline testing::AssertionResult Type(const std::string& keys) {
             key = Qt::Key_Tab;
         } else if (token == "Backtab") {
             key = Qt::Key_Backtab;
-            modifiers = Qt::ShiftModifier;
+            modifiers |= Qt::ShiftModifier;
         } else {
             return testing::AssertionFailure() << "no key is called " << token;
         }

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <climits>
+#include <limits>
 
 #include "Form1.h"
 #include "Form2.h"
@@ -85,6 +88,82 @@ TEST_F(ScreenReader, TheResultBoxIsReadWholeThoughTheFocusSelectedIt) {
         text->textAtOffset(text->cursorPosition() - 1, QAccessible::LineBoundary, &start, &end),
         "57");
     EXPECT_EQ(Box()->text(QAccessible::Name), Form1->Label1->text());
+}
+
+// Offsets out of a two-digit result as any tool on the accessibility bus may send them: just past
+// either end, and the integers' own ends.
+const int Offsets[] = {INT_MIN, -2, -1, 3, 10, 10'000'000, INT_MAX};
+
+TEST_F(ScreenReader, TheResultBoxAnswersOffsetsOutOfItsTextWithNothing) {
+    ASSERT_TRUE(Type("7 Enter 1 0 0 Enter 5 0 Enter Escape"));
+    ASSERT_EQ(Form1->Edit1->text(), "57");
+    QAccessibleTextInterface* text = Box()->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int cursor = text->cursorPosition();
+    const QAccessible::TextBoundaryType boundaries[] = {
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+    for (int offset : Offsets) {
+        SCOPED_TRACE(offset);
+        for (QAccessible::TextBoundaryType boundary : boundaries) {
+            int start = 0;
+            int end = 0;
+            EXPECT_EQ(text->textAtOffset(offset, boundary, &start, &end), "");
+            EXPECT_EQ(std::pair(start, end), std::pair(-1, -1));
+            EXPECT_EQ(text->textBeforeOffset(offset, boundary, &start, &end), "");
+            EXPECT_EQ(std::pair(start, end), std::pair(-1, -1));
+            EXPECT_EQ(text->textAfterOffset(offset, boundary, &start, &end), "");
+            EXPECT_EQ(std::pair(start, end), std::pair(-1, -1));
+        }
+        EXPECT_EQ(text->characterRect(offset), QRect());
+        int start = 0;
+        int end = 0;
+        EXPECT_EQ(text->attributes(offset, &start, &end), "");
+        EXPECT_EQ(std::pair(start, end), std::pair(-1, -1));
+        // A range reaching out of the text is the part within it.
+        EXPECT_EQ(text->text(offset, INT_MAX), offset < 0 ? "57" : "");
+        EXPECT_EQ(text->text(0, offset), offset < 0 ? "57" : QString("57").left(offset));
+        // Nothing a tool asks changes the box or its caret.
+        text->setCursorPosition(offset);
+        text->setSelection(offset, offset, INT_MAX);
+        text->addSelection(offset, INT_MIN);
+        text->removeSelection(offset);
+        EXPECT_EQ(text->cursorPosition(), cursor);
+        EXPECT_EQ(text->selectionCount(), 0);
+    }
+    EXPECT_EQ(Form1->Edit1->text(), "57");
+}
+
+// A value for a scroll bar may come over the bus as any number.
+TEST_F(ScreenReader, AScrollBarTakesAValueOutOfItsRangeAsItsNearerEnd) {
+    QScrollBar* bar = Form1->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(bar)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    ASSERT_LT(bar->minimum() + 1, bar->maximum());
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        QVariant asked;
+        int expected;
+    } cases[] = {
+        {infinity, bar->maximum()},
+        {1e300, bar->maximum()},
+        {double(INT_MAX) + 1, bar->maximum()},
+        {-infinity, bar->minimum()},
+        {-1e300, bar->minimum()},
+        {double(INT_MIN) - 1, bar->minimum()},
+        // No number leaves the bar where it is.
+        {std::numeric_limits<double>::quiet_NaN(), bar->minimum() + 1},
+        {QStringLiteral("many"), bar->minimum() + 1},
+        {QVariant(), bar->minimum() + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked.toString().toStdString());
+        bar->setValue(bar->minimum() + 1);
+        value->setCurrentValue(c.asked);
+        EXPECT_EQ(bar->value(), c.expected);
+        EXPECT_EQ(value->currentValue().toInt(), c.expected);
+    }
 }
 
 struct Language {
