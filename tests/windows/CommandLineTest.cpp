@@ -159,6 +159,7 @@ const Running Runs[] = {
     {"GameOptionsStayWithTheGame", "--record --no-record --text", true, false, "--text", ""},
     {"AClassFolder", "--record --class /srv/4b", true, true, "--class=/srv/4b", ""},
     {"AClassTableAsCsv", "--record --csv --class=4b", true, true, "--class=4b --csv", ""},
+    {"APeriod", "--record --text --period months", true, true, "--text --period=months", ""},
     {"ToolkitOptionsGoToTheViewer", "--record -platform offscreen", true, true,
      "-platform offscreen", "-platform offscreen"},
     {"OnlyToolkitOptionsGoToTheToolkit", "--no-record -reverse --style=fusion", false, false, "",
@@ -241,7 +242,7 @@ TEST(CommandLine, TheGamesHelpListsItsOptionsAndQts) {
     ASSERT_TRUE(line.Answer().has_value());
     ExpectHelpNames(line.Answer()->Out,
                     {"    --no-record", "    --record", "    --text", "    --class=FOLDER",
-                     "    --csv", "-h, --help", "    --version"});
+                     "    --csv", "    --period=PERIOD", "-h, --help", "    --version"});
     EXPECT_NE(line.Answer()->Out.find("\n  or:  sorimba --record [--text]"), std::string::npos);
     EXPECT_NE(line.Answer()->Out.find("\n  or:  sorimba --record --class FOLDER"),
               std::string::npos);
@@ -253,7 +254,7 @@ TEST(CommandLine, TheViewersHelpListsItsOptionsAndQts) {
     EXPECT_EQ(line.Answer()->Status, 0);
     EXPECT_EQ(FirstLine(line.Answer()->Out), "Usage: sorimba-record [OPTION]...");
     ExpectHelpNames(line.Answer()->Out, {"    --text", "    --class=FOLDER", "    --csv",
-                                         "-h, --help", "    --version"});
+                                         "    --period=PERIOD", "-h, --help", "    --version"});
     EXPECT_EQ(line.Answer()->Out.find("--record "), std::string::npos);
 }
 
