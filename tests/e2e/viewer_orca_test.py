@@ -169,7 +169,7 @@ def play(args):
     for variable in ("LC_ALL", "LC_MESSAGES", "LC_TIME", "LANGUAGE"):
         os.environ.pop(variable, None)
     record = write_record(os.environ["XDG_STATE_HOME"])
-    program = os.path.join(os.path.dirname(args.program), "sorimba-record")
+    program = args.program  # `sorimba --record` starts the viewer in its place
     try:
         with Session(out_dir=args.out, accessibility=True):
             wm = start_openbox()
