@@ -40,7 +40,8 @@ std::string TenYears() {
                          cleared ? 18 : taken,
                          cleared ? 2 : 0,
                          0,
-                         cleared ? BoardEnd::Cleared : BoardEnd::Restarted};
+                         cleared ? BoardEnd::Cleared : BoardEnd::Restarted,
+                         ""};
         text += FormatBoardLine(board);
     }
     return text;
@@ -93,9 +94,20 @@ void AppendOneBoard(benchmark::State& state) {
     const std::string path = TempPath("append.csv");
     std::ofstream(path, std::ios::binary) << TenYears();
     TRecordFile file(path, [](const std::string& message) { std::fputs(message.c_str(), stderr); });
-    const TBoardLine board{
-        {1767193200, 9 * 3600}, {1767193300, 9 * 3600}, 100, 20, false, 20, 0, true, true, 20, 0, 0,
-        BoardEnd::Cleared};
+    const TBoardLine board{{1767193200, 9 * 3600},
+                           {1767193300, 9 * 3600},
+                           100,
+                           20,
+                           false,
+                           20,
+                           0,
+                           true,
+                           true,
+                           20,
+                           0,
+                           0,
+                           BoardEnd::Cleared,
+                           ""};
     for (auto _ : state) file.Append(board);
     std::remove(path.c_str());
 }

@@ -73,6 +73,8 @@ void TBoardRecorder::Closed() {
 void TBoardRecorder::SessionEnded() {
     const std::lock_guard lock(mutex_);
     End(BoardEnd::SessionEnded);
+    // A lost display ends the program as soon as this returns.
+    if (sink_ != nullptr) sink_->Settle();
 }
 
 void TBoardRecorder::End(BoardEnd how) {

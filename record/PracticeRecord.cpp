@@ -26,8 +26,13 @@ enum Column : int {
     ByKeyboard,
     ByScreenReader,
     HowEnded,
+    Player,
     ColumnCount,
 };
+
+// A column no damaged name in a header is taken for: a line written before it lacks it, and a
+// field its header does not name is a newer version's column, not this one.
+bool NeverGuessed(int column) { return column == Player; }
 
 // Every line has these; older versions wrote no column after them.
 constexpr int RequiredColumns = HowEnded;
@@ -189,8 +194,10 @@ std::optional<ColumnMap> HeaderColumns(const std::vector<std::string>& fields) {
         map[c] = static_cast<int>(at);
         spare[at] = false;
     };
+    // A column a line may lack is no damage when it is not there: a field it does not name is
+    // a newer version's, not its own.
     for (int c = 0; c < ColumnCount; ++c) {
-        if (map[c] >= 0) continue;
+        if (map[c] >= 0 || NeverGuessed(c)) continue;
         std::optional<size_t> near;
         int nearCount = 0;
         for (size_t at = 0; at < fields.size(); ++at) {
@@ -205,11 +212,13 @@ std::optional<ColumnMap> HeaderColumns(const std::vector<std::string>& fields) {
     // the unknown fields there when they are as many: the writer's order, which a newer
     // version's column inserted in the same place makes doubtful.
     for (int first = 0; first < ColumnCount; ++first) {
-        if (map[first] >= 0) continue;
+        if (map[first] >= 0 || NeverGuessed(first)) continue;
         int last = first;
-        while (last + 1 < ColumnCount && map[last + 1] < 0) ++last;
+        while (last + 1 < ColumnCount && map[last + 1] < 0 && !NeverGuessed(last + 1)) ++last;
         const int after = first > 0 ? map[first - 1] : -1;
-        const int before = last + 1 < ColumnCount ? map[last + 1] : static_cast<int>(fields.size());
+        int next = last + 1;
+        while (next < ColumnCount && map[next] < 0) ++next;
+        const int before = next < ColumnCount ? map[next] : static_cast<int>(fields.size());
         std::vector<size_t> unknown;
         for (int at = after + 1; at < before; ++at) {
             if (spare[at]) unknown.push_back(static_cast<size_t>(at));
@@ -250,6 +259,7 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
         text[c] = *value;
     }
     text[HowEnded] = field(HowEnded).value_or("");
+    text[Player] = field(Player).value_or("");
     const auto began = ParseLocalTime(text[Began]);
     const auto ended = ParseLocalTime(text[Ended]);
     const auto played = ParsePlayed(text[Played]);
@@ -278,8 +288,10 @@ std::optional<TBoardLine> ParseBoard(const std::vector<std::string>& fields, con
                      *byPointer,
                      *byKeyboard,
                      *byReader,
-                     ParseEnd(text[HowEnded])};
+                     ParseEnd(text[HowEnded]),
+                     {}};
     if (!Consistent(board)) return std::nullopt;
+    board.Player = TextOfSpreadsheetField(text[Player]);
     return board;
 }
 
@@ -327,7 +339,8 @@ const std::vector<std::string_view>& RecordColumns() {
                                                           "taken_by_pointer",
                                                           "taken_by_keyboard",
                                                           "taken_by_screen_reader",
-                                                          "how_ended"};
+                                                          "how_ended",
+                                                          "player"};
     return columns;
 }
 
@@ -338,6 +351,32 @@ std::string RecordHeader() {
         line += CsvField(name);
     }
     return line + "\r\n";
+}
+
+std::string SpreadsheetText(std::string_view text) {
+    if (!text.empty() && std::string_view("=+-@'").find(text[0]) != std::string_view::npos) {
+        return "'" + std::string(text);
+    }
+    return std::string(text);
+}
+
+std::string TextOfSpreadsheetField(std::string_view field) {
+    if (!field.empty() && field[0] == '\'') field.remove_prefix(1);
+    return std::string(field);
+}
+
+bool IsHeaderLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto fields = SplitFields(line);
+    return fields && HeaderColumns(*fields).has_value();
+}
+
+bool SameHeader(std::string_view a, std::string_view b) {
+    const auto fieldsOf = [](std::string_view line) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        return SplitFields(line);
+    };
+    return fieldsOf(a) == fieldsOf(b);
 }
 
 std::string CsvField(std::string_view value) {
@@ -419,9 +458,9 @@ std::optional<int64_t> ParsePlayed(std::string_view text) {
 }
 
 std::string FormatBoardLine(const TBoardLine& b) {
-    // Every value is a date, a length of time, a count, yes/no or one of the words of an end:
-    // none can start with the =, +, - or @ that a spreadsheet would take for a formula, and none
-    // needs quoting.
+    // Every value but the player's name is a date, a length of time, a count, yes/no or one of
+    // the words of an end: none can start with the =, +, - or @ that a spreadsheet would take
+    // for a formula, and none needs quoting. The name is whatever was typed.
     const std::string fields[ColumnCount] = {
         FormatLocalTime(b.Began),        FormatLocalTime(b.Ended),
         FormatPlayed(b.PlayedSeconds),   std::to_string(b.NumbersAtStart),
@@ -429,7 +468,7 @@ std::string FormatBoardLine(const TBoardLine& b) {
         std::to_string(b.Result),        std::string(YesNo(b.Cleared)),
         std::string(YesNo(b.Clearable)), std::to_string(b.ByPointer),
         std::to_string(b.ByKeyboard),    std::to_string(b.ByScreenReader),
-        std::string(EndText(b.EndedBy))};
+        std::string(EndText(b.EndedBy)), SpreadsheetText(b.Player)};
     std::string line;
     for (int c = 0; c < ColumnCount; ++c) {
         if (c > 0) line += ',';

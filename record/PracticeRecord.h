@@ -48,6 +48,9 @@ struct TBoardLine {
     int32_t ByKeyboard = 0;
     int32_t ByScreenReader = 0;
     BoardEnd EndedBy = BoardEnd::Unsaid;
+    // Who played it, as the child's name was given (the login by default); empty in a line written
+    // before players were told apart.
+    std::string Player;
 
     bool operator==(const TBoardLine&) const = default;
 };
@@ -66,6 +69,18 @@ std::optional<TLocalTime> ParseLocalTime(std::string_view text);
 std::string FormatPlayed(int64_t seconds);
 std::optional<int64_t> ParsePlayed(std::string_view text);
 
+// A text a person typed, as a field a spreadsheet shows as text: a leading =, +, - or @ would make
+// it a formula, so such a text (and one that starts with the apostrophe itself) is written after
+// an apostrophe, which the reader takes off again.
+std::string SpreadsheetText(std::string_view text);
+std::string TextOfSpreadsheetField(std::string_view field);
+
+// Whether a physical line, without its line end, is a header line.
+bool IsHeaderLine(std::string_view line);
+// Whether two header lines name the same columns in the same order, whatever their quoting and
+// line ends.
+bool SameHeader(std::string_view a, std::string_view b);
+
 // One field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds a comma, a
 // quote or a line break; as it is otherwise.
 std::string CsvField(std::string_view value);
@@ -83,4 +98,6 @@ struct TRecordRead {
 // by the writer's order of the columns. How a board ended is the one column a line may lack
 // (older versions did not write it), or hold a word this version does not know: the board is
 // read with its end unsaid.
+// by the writer's order of the columns. The player's column is the one a line may lack: an
+// older version wrote none.
 TRecordRead ReadRecord(std::string_view text);

@@ -34,3 +34,19 @@ std::optional<std::string> SettingsPath(const Environment& environment) {
     if (!base) return std::nullopt;
     return *base + "/sorimba/sorimba.conf";
 }
+
+std::vector<std::string> SystemSettingsPaths(const Environment& environment) {
+    std::vector<std::string> paths;
+    const char* folders = environment("XDG_CONFIG_DIRS");
+    const std::string list = folders != nullptr ? folders : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string folder = list.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/') paths.push_back(folder + "/sorimba/sorimba.conf");
+        start = end + 1;
+    }
+    if (paths.empty()) paths.push_back("/etc/xdg/sorimba/sorimba.conf");
+    return paths;
+}

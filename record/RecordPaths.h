@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Reads one environment variable; nullptr when it is not set.
 using Environment = std::function<const char*(const char*)>;
@@ -17,3 +18,7 @@ Environment ProcessEnvironment();
 std::optional<std::string> PracticeRecordPath(const Environment& environment);
 // $XDG_CONFIG_HOME/sorimba/sorimba.conf, or ~/.config/sorimba/sorimba.conf.
 std::optional<std::string> SettingsPath(const Environment& environment);
+// The system-wide sorimba.conf files, the one that counts most first: sorimba/sorimba.conf in each
+// absolute folder $XDG_CONFIG_DIRS names, or in /etc/xdg when it names none. The user's own file
+// (`SettingsPath`) counts more than any of them.
+std::vector<std::string> SystemSettingsPaths(const Environment& environment);

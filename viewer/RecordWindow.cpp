@@ -22,6 +22,7 @@
 
 #include "ChildPage.h"
 #include "ClassPdf.h"
+#include "ClassSettings.h"
 #include "PdfPages.h"
 #include "RecordSwitch.h"
 
@@ -106,6 +107,16 @@ TRecordWindow::TRecordWindow(const TRecordFileRead& read, TCivilDate today, std:
     Keep->setChecked(RecordSwitchedOn());
     connect(Keep, &QCheckBox::toggled, this, [](bool on) { SwitchRecord(on); });
     layout->addWidget(Keep);
+    if (const std::string sentence =
+            ClassFolderText(ReadClassSettings(ProcessEnvironment()), texts);
+        !sentence.empty()) {
+        ClassFolder = new QLabel(Utf8(sentence), this);
+        ClassFolder->setWordWrap(true);
+        ClassFolder->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                             Qt::TextSelectableByKeyboard);
+        layout->addWidget(ClassFolder);
+        Keep->setAccessibleDescription(Utf8(sentence));
+    }
 
     // The keyboard goes through the controls in the order they were made, the order a parent
     // reads the page in, and starts at the sentence.

@@ -63,6 +63,8 @@ public:
     QPushButton* OpenFile = nullptr;
     QPushButton* SaveAsPdf = nullptr;
     QCheckBox* Keep = nullptr;
+    // What the check box leaves alone, when the boards also go to a class folder; null otherwise.
+    QLabel* ClassFolder = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

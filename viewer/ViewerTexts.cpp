@@ -148,6 +148,10 @@ const TViewerTexts EnglishViewerTexts = {
     "(sudo apt install xdg-utils), or open the file with a spreadsheet yourself: %s",
 
     EnglishWeek,
+    "The school also keeps each board in the class folder %s. The check box turns off only the "
+    "record on this computer: the class folder still gets every board.",
+    "Each board also goes to the class folder %s, set in %s. The check box turns off only the "
+    "record on this computer: the class folder still gets every board.",
 };
 
 const TViewerTexts JapaneseViewerTexts = {
@@ -228,6 +232,10 @@ const TViewerTexts JapaneseViewerTexts = {
     "（sudo apt install xdg-utils）、表計算ソフトで次のファイルを開いてください：%s",
 
     JapaneseWeek,
+    "学校の設定により、遊んだ盤はクラスのフォルダー %s にも記録されます。このチェックボックスで"
+    "止まるのはこのコンピューターの記録だけで、クラスのフォルダーには記録され続けます。",
+    "遊んだ盤はクラスのフォルダー %s（%s で設定）にも記録されます。このチェックボックスで"
+    "止まるのはこのコンピューターの記録だけで、クラスのフォルダーには記録され続けます。",
 };
 
 bool JapaneseLocale(const Environment& environment) {
@@ -407,6 +415,14 @@ std::string Columns(const std::vector<std::vector<std::string>>& rows) {
 
 }  // namespace
 
+std::string ClassFolderText(const TClassSettings& settings, const TViewerTexts& texts) {
+    if (settings.ClassFolder.empty()) return {};
+    std::string text = settings.SetBySchool ? texts.SchoolClassFolder : texts.OwnClassFolder;
+    text.replace(text.find("%s"), 2, settings.ClassFolder);
+    if (!settings.SetBySchool) text.replace(text.find("%s"), 2, settings.ClassFolderSetIn);
+    return text;
+}
+
 std::string SummaryText(const TRecordFileRead& read, TCivilDate today, const std::string& path,
                         const TViewerTexts& texts, Period period, std::string_view name) {
     const TRecordRead& record = read.Record;
@@ -503,7 +519,7 @@ const TClassViewTexts EnglishClassViewTexts = {
     "The PDF could not be saved: %s.",
     "Page %d of %d",
     "%s — practice record",
-    "no class folder to show: give one with --class FOLDER",
+    "no class folder to show: give one with --class FOLDER, or set ClassFolder in sorimba.conf",
     "--csv prints a class's table: give the class folder with --class FOLDER",
 };
 
@@ -549,7 +565,8 @@ const TClassViewTexts JapaneseClassViewTexts = {
     "PDFを保存できませんでした（%s）。",
     "%d / %dページ",
     "%s — 練習の記録",
-    "表示するクラスのフォルダーがありません。--class FOLDER で指定してください",
+    "表示するクラスのフォルダーがありません。--class FOLDER で指定するか、sorimba.conf の "
+    "ClassFolder で設定してください",
     "--csv はクラスの表を出力します。--class FOLDER でクラスのフォルダーを指定してください",
 };
 

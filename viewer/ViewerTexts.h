@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ClassSettings.h"
 #include "ClassTable.h"
 #include "RecordFile.h"
 #include "RecordPaths.h"
@@ -101,6 +102,10 @@ struct TViewerTexts {
 
     // The sentence at the top of a child's page about the last 7 days; `name` may be empty.
     std::string (*WeekSentence)(const TWeekFigures& week, std::string_view name);
+    // What the check box leaves alone: the class folder, the school's (one %s, the folder) or set
+    // in the user's own settings (two, the folder and the file).
+    const char* SchoolClassFolder;
+    const char* OwnClassFolder;
 };
 
 extern const TViewerTexts EnglishViewerTexts;
@@ -133,6 +138,10 @@ std::string Formatted(const char* pattern, ...);
 
 // The sentence said in place of the record when its file could not be read.
 std::string UnreadableText(const TRecordFileRead& read, const TViewerTexts& texts);
+
+// The sentence beside the check box when the boards also go to a class folder; empty when they
+// do not.
+std::string ClassFolderText(const TClassSettings& settings, const TViewerTexts& texts);
 
 // The summary printed by `sorimba --record --text`: the sentence, the period's steps and every
 // board of the period.

@@ -20,6 +20,7 @@
 
 #include "BridgeGuard.h"
 #include "ClassReader.h"
+#include "ClassSettings.h"
 #include "ClassTable.h"
 #include "ClassWindow.h"
 #include "Messages.h"
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
         Say(classTexts.CsvNeedsClass);
         return 2;
     }
-    const std::string classFolder = line.Value("class");
+    // An empty --class= names the class folder the settings give, the school's or the user's.
+    const TClassSettings settings = ReadClassSettings(environment);
+    std::string classFolder = line.Value("class");
+    if (classFolder.empty()) classFolder = settings.ClassFolder;
     if (line.Has("class") && classFolder.empty()) {
         Say(classTexts.NoClassFolder);
         return 2;
@@ -135,7 +139,10 @@ int main(int argc, char** argv) {
     // A teacher's computer shows its own record first; the class is a menu away.
     QPointer<TClassWindow> classWindow;
     OfferClassFolder(window, classTexts, [&] {
-        const QString chosen = AskForClassFolder(&window, QDir::homePath(), classTexts);
+        const QString start = settings.ClassFolder.empty()
+                                  ? QDir::homePath()
+                                  : QFile::decodeName(settings.ClassFolder.c_str());
+        const QString chosen = AskForClassFolder(&window, start, classTexts);
         if (chosen.isEmpty()) return;
         if (classWindow == nullptr) {
             classWindow =

@@ -10,6 +10,7 @@ namespace {
 
 constexpr TProgramOption GameOptions[] = {
     {"no-record", "", "play without keeping the practice record, for this run"},
+    {"player", "NAME", "keep the record under this child's name, not the login's"},
     {"record", "", "show the practice record instead of playing"},
     {"text", "", "with --record: print it on standard output, no window"},
     {"class", "FOLDER", "with --record: show the class in FOLDER, a row per child"},
@@ -36,6 +37,7 @@ TRecordArguments ReadRecordArguments(const TCommandLine& line) {
     TRecordArguments arguments;
     arguments.OpenViewer = line.Has("record");
     arguments.Keep = !line.Has("no-record");
+    if (line.Has("player")) arguments.Player = line.Value("player");
     if (arguments.OpenViewer) arguments.ViewerArguments = line.ArgumentsFor(ViewerOptions);
     return arguments;
 }

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,13 @@
 TCommandLine ReadGameCommandLine(int argc, const char* const* argv);
 
 // What the command line says about the practice record: `--record` opens the viewer instead of
-// the game (`--record --text` prints it), `--no-record` plays without keeping one.
+// the game (`--record --text` prints it), `--no-record` plays without keeping one, and
+// `--player NAME` names the child playing on a login several children share.
 struct TRecordArguments {
     bool OpenViewer = false;
     bool Keep = true;
+    // As given, checked when the record is kept: an empty or unusable name is refused aloud.
+    std::optional<std::string> Player;
     // What the viewer is given: the options of its own and the toolkit's.
     std::vector<std::string> ViewerArguments;
 };

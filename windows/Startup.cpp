@@ -32,7 +32,9 @@ void CreateWindows() {
     AboutBox->CentreOnScreenOf(Form1);
 }
 
-void KeepMainWindowRecord() { KeepPracticeRecord(Form1->Record); }
+void KeepMainWindowRecord(const std::optional<std::string>& player) {
+    KeepPracticeRecord(Form1->Record, player);
+}
 
 std::unique_ptr<TSessionEnd> CloseWithTheSession() {
     TForm1* form = Form1;

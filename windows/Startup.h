@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class TApplication;
 class TSessionEnd;
@@ -14,8 +16,9 @@ class TSessionEnd;
 // settings dialog, completion dialog, celebration window, about box.
 void CreateWindows();
 
-// Keeps the practice record of the boards played in the main window, in the user's state folder.
-void KeepMainWindowRecord();
+// Keeps the practice record of the boards played in the main window, in the user's state folder
+// and any class folder, under the player's name if one was given.
+void KeepMainWindowRecord(const std::optional<std::string>& player);
 
 // Lets the desktop session's end (SIGTERM, SIGHUP, the display gone) close the main window as
 // the player would, or, with the display gone, end its board in the record; for as long as what

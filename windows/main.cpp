@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TSessionEnd> sessionEnd;
     return RunProgram(application, [&record, &sessionEnd] {
         CreateWindows();
-        if (record.Keep) KeepMainWindowRecord();
+        if (record.Keep) KeepMainWindowRecord(record.Player);
         sessionEnd = CloseWithTheSession();
     });
 }

@@ -114,6 +114,23 @@ def check_text_and_csv(program, folder, expected):
         check(len(cells) == 9 and counts_of(cells[3:8]) == counts,
               "--text counts %s as %s: %r" % (name, counts, line))
 
+    # The school's class folder, set for every computer, is the one an empty --class= shows.
+    school = tempfile.mkdtemp(prefix="sorimba-xdg-")
+    os.makedirs(os.path.join(school, "sorimba"))
+    with open(os.path.join(school, "sorimba", "sorimba.conf"), "w", encoding="utf-8") as conf:
+        conf.write("[PracticeRecord]\nClassFolder=%s\n" % folder)
+    os.environ["XDG_CONFIG_DIRS"] = school
+    try:
+        default = viewer(program, "--class=", "--text")
+    finally:
+        del os.environ["XDG_CONFIG_DIRS"]
+        shutil.rmtree(school)
+    check(default.returncode == 0 and default.stdout == text.stdout,
+          "--class= shows the class folder the settings give:\n%s" % default.stderr.decode())
+    unset = viewer(program, "--class=", "--text")
+    check(unset.returncode == 2 and b"ClassFolder" in unset.stderr,
+          "--class= with no class folder set says how to give one: %r" % unset.stderr)
+
     table = viewer(program, "--class", folder, "--csv")
     rows = list(csv.reader(io.StringIO(table.stdout.decode(), newline="")))
     check(table.returncode == 0 and table.stderr == b"" and len(rows) == 4,

@@ -6,10 +6,12 @@
 
 """The practice record, kept by the real program under Xvfb and shown by its viewer.
 
-Chooses 20 in the settings dialog, restarts and clears the board (the completion dialog's first
-opening writes its line), leaves the dialog through the celebration, restarts, takes two numbers,
-restarts again and closes: the record holds exactly those two boards. The game never loads the
-charts. `sorimba --record` opens the viewer on that record, `--record --text` prints it; both
+Starts with a record an earlier version wrote, and a class folder the school's settings name.
+Plays as `--player 花子`: chooses 20 in the settings dialog, restarts and clears the board (the
+completion dialog's first opening writes its line), leaves the dialog through the celebration,
+restarts, takes two numbers, restarts again and closes: the record holds the earlier board as
+it was, then exactly those two boards under a header with the player's column, and the class
+folder's 花子.csv holds the same two. The game never loads the charts. `sorimba --record` opens the viewer on that record, `--record --text` prints it; both
 say why when a pipe, a folder or a loop of symbolic links stands in the file's place; and a
 game started with `--no-record` leaves no file. Every program runs with a home, a state folder
 and a configuration folder of this test's own.
@@ -38,7 +40,8 @@ def private_home():
     real one."""
     home = tempfile.mkdtemp(prefix="sorimba-home-")
     os.environ.update(HOME=home, XDG_STATE_HOME=os.path.join(home, "state"),
-                      XDG_CONFIG_HOME=os.path.join(home, "config"), LANG="C.UTF-8",
+                      XDG_CONFIG_HOME=os.path.join(home, "config"),
+                      XDG_CONFIG_DIRS=os.path.join(home, "etc"), LANG="C.UTF-8",
                       TZ="Asia/Tokyo")
     os.environ.pop("LC_ALL", None)
     os.environ.pop("LC_MESSAGES", None)
@@ -47,6 +50,32 @@ def private_home():
 
 def record_path():
     return os.path.join(os.environ["XDG_STATE_HOME"], "sorimba", "practice.csv")
+
+
+PLAYER = "花子"
+# A board kept by a version before the player's column.
+EARLIER = ("began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+           "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n"
+           "2026-03-10T09:00:00+09:00,2026-03-10T09:02:00+09:00,0:02:00,40,no,3,12,no,yes,3,0,0"
+           "\r\n")
+
+
+def class_folder():
+    return os.path.join(os.environ["HOME"], "class")
+
+
+def school_and_earlier_record():
+    """The school's settings name a class folder, set up as a drop box; the child's record was
+    begun by an earlier version."""
+    os.makedirs(class_folder())
+    os.chmod(class_folder(), 0o3773)
+    settings = os.path.join(os.environ["XDG_CONFIG_DIRS"], "sorimba")
+    os.makedirs(settings)
+    with open(os.path.join(settings, "sorimba.conf"), "w") as f:
+        f.write("[PracticeRecord]\nClassFolder=%s\n" % class_folder())
+    os.makedirs(os.path.dirname(record_path()), mode=0o700)
+    with open(record_path(), "w", newline="") as f:
+        f.write(EARLIER)
 
 
 def mapped_libraries(pid):
@@ -65,7 +94,7 @@ def restart(main):
 
 
 def play_two_boards(program):
-    game = start_program([program])
+    game = start_program([program, "--player", PLAYER])
     try:
         main = wait_for("the main window", lambda: window_named("Sorimba", game.pid))
         charts = [lib for lib in mapped_libraries(game.pid) if "Qt6Charts" in lib]
@@ -83,8 +112,8 @@ def play_two_boards(program):
         move(main, 150, 150)
         move(main, 151, 151)
         completion = wait_for("the completion dialog", lambda: window_sized(315, 100))
-        check(os.path.exists(record_path()),
-              "the cleared board is written when the completion dialog opens")
+        wait_for("the cleared board to be written once the completion dialog opens",
+                 lambda: PLAYER in open(record_path(), encoding="utf-8").read())
 
         # Out through the celebration: its window closes from the strip below its stage, and
         # then the dialog has its return button.
@@ -106,10 +135,12 @@ def play_two_boards(program):
 
 
 def check_record():
-    with open(record_path(), newline="") as f:
-        text = f.read()
+    with open(record_path(), newline="", encoding="utf-8") as f:
+        whole = f.read()
+    check(whole.startswith(EARLIER), "the earlier version's lines are as they were:\n" + whole)
+    text = whole[len(EARLIER):]
     check(text.count("\r\n") == 3 and text.endswith("\r\n"),
-          "the record is a header and two whole lines, CRLF-ended:\n" + text)
+          "then a header and two whole lines, CRLF-ended:\n" + text)
     rows = list(csv.DictReader(text.splitlines()))
     check(len(rows) == 2, "two boards are kept (%d)" % len(rows))
     expected = [
@@ -123,6 +154,7 @@ def check_record():
     for row, want in zip(rows, expected):
         got = {k: row.get(k) for k in want}
         check(got == want, "the board's fields are %s" % got)
+        check(row.get("player") == PLAYER, "it was played by %s" % row.get("player"))
         began = datetime.datetime.fromisoformat(row["began"])
         ended = datetime.datetime.fromisoformat(row["ended"])
         check(began.utcoffset() == ended.utcoffset() == datetime.timedelta(hours=9)
@@ -134,18 +166,34 @@ def check_record():
               "it was played for %s, from its beginning to its end" % row["played"])
     folder = os.path.dirname(record_path())
     check(os.stat(folder).st_mode & 0o777 == 0o700, "the record's folder is its owner's alone")
+    sent = os.path.join(class_folder(), PLAYER + ".csv")
+    try:
+        with open(sent, newline="", encoding="utf-8") as f:
+            copy = f.read()
+    except OSError as error:
+        copy = str(error)
+    check(copy == text, "the class folder's %s.csv holds the same two boards:\n%s"
+          % (PLAYER, copy))
+    check(os.path.exists(sent) and os.stat(sent).st_mode & 0o777 == 0o640,
+          "the teachers' group reads it and nobody else does")
 
 
 def open_viewer(session, program):
-    summary = subprocess.run([program, "--record", "--text"], capture_output=True, text=True,
-                             timeout=30)
+    # All boards: the earlier version's board is of 10 March 2026, before the last 14 days.
+    summary = subprocess.run([program, "--record", "--text", "--period=all"], capture_output=True,
+                             text=True, timeout=30)
+    earlier = [line for line in summary.stdout.splitlines()
+               if line.startswith("2026-03-10  09:00  2:00 ") and " 40 " in line]
     check(summary.returncode == 0 and "Every board of the period, newest first" in summary.stdout
-          and "no way to clear" not in summary.stdout and summary.stdout.count("\n2") >= 2,
-          "--record --text prints the summary:\n" + summary.stdout)
+          and "no way to clear" not in summary.stdout and len(earlier) == 1
+          and summary.stdout.count("\n2") >= 3,
+          "--record --text prints the summary, the earlier version's board with it:\n"
+          + summary.stdout)
 
     viewer = start_program([program, "--record"])
     try:
         window = wait_for("the practice record window", lambda: window_named(VIEWER))
+        check(viewer.poll() is None, "the viewer opens the record")
         libraries = mapped_libraries(viewer.pid)
         check(os.path.basename(os.readlink("/proc/%d/exe" % viewer.pid)) == "sorimba-record"
               and any("Qt6Charts" in lib for lib in libraries),
@@ -214,6 +262,7 @@ def practise(args):
     home = private_home()
     try:
         with Session(out_dir=args.out) as session:
+            school_and_earlier_record()
             play_two_boards(args.program)
             check_record()
             open_viewer(session, args.program)

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecorderCase{"StartUpBoardClosedAfterThreeTakenByEveryPath",
                      {{Wait(5), TakeBy(10, Pointer), Wait(20), TakeBy(4, Keyboard),
                        TakeBy(100, ScreenReader), Wait(35), CloseProgram()}},
-                     {{At(5), At(60), 55, 99, false, 3, 106, false, false, 1, 1, 1, Closed}}},
+                     {{At(5), At(60), 55, 99, false, 3, 106, false, false, 1, 1, 1, Closed, ""}}},
         RecorderCase{"NothingTakenLeavesNoLine",
                      {{Wait(10), TakeBy(1, Pointer), RightPressOn(50), RestartWith(20), Wait(60),
                        MoveOverBoard(), RestartWith(40), CloseProgram()}},
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecorderCase{"RightPressesAndEmptyCellsTakeNothing",
                      {{RestartWith(20), RightPressOn(5), TakeBy(5, Pointer), TakeBy(5, Keyboard),
                        RightPressOn(6), CloseProgram()}},
-                     {{At(0), At(0), 0, 20, false, 1, 5, false, true, 1, 0, 0, Closed}}},
+                     {{At(0), At(0), 0, 20, false, 1, 5, false, true, 1, 0, 0, Closed, ""}}},
         // Written when the completion dialog first opens; the dialog opening again, the restart,
         // the close and the session's end after it write nothing more.
         RecorderCase{"ClearedBoardWrittenOnceWhenTheDialogOpens",
@@ -160,28 +160,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeAll({1, 2}, ScreenReader),
                       {TakeBy(3, Keyboard), Wait(100), MoveOverBoard(), Wait(30), MoveOverBoard(),
                        RestartWith(20), CloseProgram(), EndSession()}},
-                     {{At(3), At(103), 100, 20, false, 20, 0, true, true, 17, 1, 2, Cleared}}},
+                     {{At(3), At(103), 100, 20, false, 20, 0, true, true, 17, 1, 2, Cleared, ""}}},
         RecorderCase{"RestartMidBoardEndsItAndTheNextBoardEndsWithTheProgram",
                      {{RestartWith(40), Wait(1), TakeBy(40, Pointer), TakeBy(39, Pointer), Wait(9),
                        RestartWith(40), Wait(4), TakeBy(5, Keyboard), Wait(2), CloseProgram()}},
-                     {{At(1), At(10), 9, 40, false, 2, 1, false, true, 2, 0, 0, Restarted},
-                      {At(14), At(16), 2, 40, false, 1, 5, false, true, 0, 1, 0, Closed}}},
+                     {{At(1), At(10), 9, 40, false, 2, 1, false, true, 2, 0, 0, Restarted, ""},
+                      {At(14), At(16), 2, 40, false, 1, 5, false, true, 0, 1, 0, Closed, ""}}},
         // 1 to 30 add up to 465: whatever the order, the last number leaves an odd result.
         RecorderCase{"UnclearableBoardEndsAtAnOddResult",
                      {{RestartWith(30, true)},
                       TakeAll(Down(30, 1)),
                       {Wait(50), MoveOverBoard(), CloseProgram()}},
-                     {{At(0), At(50), 50, 30, false, 30, 1, false, false, 30, 0, 0, Closed}}},
+                     {{At(0), At(50), 50, 30, false, 30, 1, false, false, 30, 0, 0, Closed, ""}}},
         // A logout, a shutdown or a closed terminal ends the board in play as the session's;
         // the close that follows it writes nothing more.
         RecorderCase{"SessionEndEndsTheBoardInPlayOnce",
                      {{RestartWith(40), Wait(2), TakeBy(40, Pointer), TakeBy(7, Keyboard), Wait(5),
                        EndSession(), Wait(1), CloseProgram(), EndSession()}},
-                     {{At(2), At(7), 5, 40, false, 2, 33, false, true, 1, 1, 0, SessionEnded}}},
+                     {{At(2), At(7), 5, 40, false, 2, 33, false, true, 1, 1, 0, SessionEnded, ""}}},
         RecorderCase{
             "SessionEndAfterTheCloseWritesNothingMore",
             {{Wait(4), TakeBy(10, ScreenReader), Wait(3), CloseProgram(), Wait(3), EndSession()}},
-            {{At(4), At(7), 3, 99, false, 1, 10, false, false, 0, 0, 1, Closed}}}),
+            {{At(4), At(7), 3, 99, false, 1, 10, false, false, 0, 0, 1, Closed, ""}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RecorderLines, RandomBoardSaysSoAndWhetherItCanBeCleared) {

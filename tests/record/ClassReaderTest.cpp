@@ -48,7 +48,9 @@ TBoardLine Board(int day, int hour, int32_t taken, bool cleared = false) {
             true,
             taken,
             0,
-            0};
+            0,
+            BoardEnd::Unsaid,
+            ""};
 }
 
 std::string Lines(const std::vector<TBoardLine>& boards) {
@@ -201,11 +203,10 @@ struct NameCase {
 // The player's column names the child, from its last board, apostrophe and all taken off as the
 // writer put it on; without one, the file's name does.
 TEST(ClassReader, NamesEachChildByThePlayerColumnOrTheFileName) {
-    // The player's column last, after whatever this version writes.
-    const std::string header = RecordHeader();
-    const std::string withPlayer = header.substr(0, header.size() - 2) + ",player\r\n";
+    // The player's column is the last this version writes: a line without its last field.
+    const std::string withPlayer = RecordHeader();
     const std::string line = FormatBoardLine(Board(14, 7, 4));
-    const std::string board = line.substr(0, line.size() - 2);
+    const std::string board = line.substr(0, line.rfind(','));
     const std::vector<NameCase> cases = {
         {"a.csv", withPlayer + board + ",千佳\r\n", "千佳"},
         {"b.csv", withPlayer + board + ",Old name\r\n" + board + ",New name\r\n", "New name"},

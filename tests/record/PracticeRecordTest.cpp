@@ -81,17 +81,87 @@ TEST(CsvFieldText, QuotesOnlyWhatRfc4180Needs) {
 
 // A cleared board of twenty, played in Tokyo.
 TBoardLine ClearedTwenty() {
-    return {{1773468566, Tokyo}, {1773468753, Tokyo}, 187, 20, false, 20, 0, true, true, 18, 0, 2,
-            BoardEnd::Cleared};
+    return {{1773468566, Tokyo},
+            {1773468753, Tokyo},
+            187,
+            20,
+            false,
+            20,
+            0,
+            true,
+            true,
+            18,
+            0,
+            2,
+            BoardEnd::Cleared,
+            "花子"};
 }
 
 TEST(BoardLineText, HasEveryFieldInTheHeadersOrder) {
     EXPECT_EQ(RecordHeader(),
               "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
-              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,how_ended\r\n");
+              "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader,how_ended,player\r\n");
     EXPECT_EQ(FormatBoardLine(ClearedTwenty()),
               "2026-03-14T15:09:26+09:00,2026-03-14T15:12:33+09:00,0:03:07,20,no,20,0,yes,yes,18,"
-              "0,2,cleared\r\n");
+              "0,2,cleared,花子\r\n");
+}
+
+// Whatever a child's name is, it stays one field of one physical line, a spreadsheet shows it as
+// text and never runs it as a formula, and it reads back as it was given.
+TEST(BoardLineText, KeepsAnyPlayersNameAsTextInOneField) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Zoë", ",Zoë\r\n"},
+        {"Ali B.", ",Ali B.\r\n"},
+        {"Smith, Ann", ",\"Smith, Ann\"\r\n"},
+        {"\"Bo\"", ",\"\"\"Bo\"\"\"\r\n"},
+        {"=HYPERLINK(\"http://x\")", ",\"'=HYPERLINK(\"\"http://x\"\")\"\r\n"},
+        {"+1", ",'+1\r\n"},
+        {"-x", ",'-x\r\n"},
+        {"@sum", ",'@sum\r\n"},
+        {"'quoted", ",''quoted\r\n"},
+        {"a=b", ",a=b\r\n"},
+        {"", ",\r\n"},
+    };
+    for (const auto& [name, ending] : cases) {
+        TBoardLine board = ClearedTwenty();
+        board.Player = name;
+        const std::string line = FormatBoardLine(board);
+        EXPECT_TRUE(line.ends_with(ending)) << name << ": " << line;
+        const TRecordRead read = ReadRecord(RecordHeader() + line);
+        ASSERT_EQ(read.Boards.size(), 1u) << name;
+        EXPECT_EQ(read.Boards[0].Player, name);
+    }
+}
+
+// A record kept for years before players were told apart goes on being read, and goes on under
+// the new header: the old lines have no player, the new ones theirs.
+TEST(ReadingARecord, ReadsLinesWithoutAPlayerBesideLinesWithOne) {
+    const std::string old =
+        "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+        "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n"
+        "2026-03-10T09:00:00+09:00,2026-03-10T09:02:00+09:00,0:02:00,20,no,20,0,yes,yes,20,0,0\r\n";
+    TBoardLine ann = ClearedTwenty();
+    ann.Player = "ann";
+    const TRecordRead read = ReadRecord(old + RecordHeader() + FormatBoardLine(ann));
+    EXPECT_EQ(read.Skipped, 0);
+    ASSERT_EQ(read.Boards.size(), 2u);
+    EXPECT_EQ(read.Boards[0].Player, "");
+    EXPECT_EQ(read.Boards[0].Taken, 20);
+    EXPECT_EQ(read.Boards[1], ann);
+}
+
+TEST(HeaderLines, AreKnownWhateverTheirQuotingAndLineEnds) {
+    EXPECT_TRUE(IsHeaderLine("\"began\",ended,played,numbers_at_start,random,taken,result\r"));
+    EXPECT_FALSE(IsHeaderLine(FormatBoardLine(ClearedTwenty())));
+    EXPECT_FALSE(IsHeaderLine("a note: began,ended"));
+    EXPECT_TRUE(SameHeader(RecordHeader(),
+                           "\"began\",ended,played,numbers_at_start,random,taken,"
+                           "result,cleared,clearable,taken_by_pointer,"
+                           "taken_by_keyboard,taken_by_screen_reader,how_ended,player\n"));
+    EXPECT_FALSE(SameHeader(RecordHeader(),
+                            "began,ended,played,numbers_at_start,random,taken,"
+                            "result,cleared,clearable,taken_by_pointer,"
+                            "taken_by_keyboard,taken_by_screen_reader\r\n"));
 }
 
 struct EndCase {
@@ -103,7 +173,7 @@ std::ostream& operator<<(std::ostream& out, const EndCase& c) { return out << c.
 
 class BoardEndText : public testing::TestWithParam<EndCase> {};
 
-TEST_P(BoardEndText, IsTheLastFieldAndReadsBack) {
+TEST_P(BoardEndText, IsTheFieldBeforeThePlayerAndReadsBack) {
     TBoardLine board = ClearedTwenty();
     if (GetParam().end != BoardEnd::Cleared) {
         board.Taken = board.ByPointer = 3;
@@ -113,7 +183,8 @@ TEST_P(BoardEndText, IsTheLastFieldAndReadsBack) {
     }
     board.EndedBy = GetParam().end;
     const std::string line = FormatBoardLine(board);
-    EXPECT_TRUE(line.ends_with(std::string(",") + GetParam().word + "\r\n")) << line;
+    EXPECT_TRUE(line.ends_with(std::string(",") + GetParam().word + "," + board.Player + "\r\n"))
+        << line;
     const TRecordRead read = ReadRecord(RecordHeader() + line);
     EXPECT_EQ(read.Boards, std::vector<TBoardLine>{board});
     EXPECT_EQ(read.Skipped, 0);
@@ -139,7 +210,8 @@ TEST(BoardLineText, ReadsBackWhatWasWritten) {
                            0,
                            99,
                            0,
-                           BoardEnd::SessionEnded};
+                           BoardEnd::SessionEnded,
+                           ""};
     const TRecordRead read =
         ReadRecord(RecordHeader() + FormatBoardLine(ClearedTwenty()) + FormatBoardLine(stuck));
     EXPECT_EQ(read.Skipped, 0);
@@ -202,7 +274,8 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           20,
                                           0,
                                           0,
-                                          BoardEnd::Unsaid}));
+                                          BoardEnd::Unsaid,
+                                          ""}));
     EXPECT_EQ(read.Boards[1], (TBoardLine{{1773187200, Tokyo},
                                           {1773187260, Tokyo},
                                           60,
@@ -215,7 +288,8 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           4,
                                           1,
                                           0,
-                                          BoardEnd::Unsaid}));
+                                          BoardEnd::Unsaid,
+                                          ""}));
     EXPECT_EQ(read.Boards[2], (TBoardLine{{1773273600, Tokyo},
                                           {1773273900, Tokyo},
                                           300,
@@ -228,7 +302,8 @@ TEST(ReadingARecord, ReadsEveryWholeBoardAndCountsTheRest) {
                                           0,
                                           0,
                                           12,
-                                          BoardEnd::Restarted}));
+                                          BoardEnd::Restarted,
+                                          ""}));
     EXPECT_EQ(read.Boards[3].Taken, 2);
     EXPECT_EQ(read.Boards[3].Result, 3);
     EXPECT_EQ(read.Boards[3].EndedBy, BoardEnd::Unsaid);
@@ -241,11 +316,13 @@ TEST(ReadingARecord, ReadsALineWithoutHeaderInTheWrittenOrder) {
 }
 
 TEST(ReadingARecord, ReadsTheLinesOfAVersionThatDidNotSayHowABoardEnded) {
+    // Nor who played: that column came later still.
     std::string header = RecordHeader();
-    header.erase(header.rfind(",how_ended"), std::string(",how_ended").size());
-    std::string line = FormatBoardLine(ClearedTwenty());
-    line.erase(line.rfind(",cleared"), std::string(",cleared").size());
+    header.erase(header.rfind(",how_ended,player"), std::string(",how_ended,player").size());
     TBoardLine unsaid = ClearedTwenty();
+    unsaid.Player.clear();
+    std::string line = FormatBoardLine(unsaid);
+    line.erase(line.rfind(",cleared,"), std::string(",cleared,").size());
     unsaid.EndedBy = BoardEnd::Unsaid;
     for (const std::string& text : {header + line, line}) {
         const TRecordRead read = ReadRecord(text);

@@ -27,116 +27,11 @@
 
 #include "RecordFile.h"
 #include "RecordPaths.h"
+#include "RecordTestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-// A folder of its own for each test, gone afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "sorimba-record-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        // Reachable by the unprivileged user the fault tests turn into.
-        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_exec |
-                                   fs::perms::others_exec | fs::perms::group_read |
-                                   fs::perms::others_read);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-        }
-        umount2((path_ / "small").c_str(), MNT_DETACH);
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// A board of forty, told apart from others by `n`; `by` of its numbers taken by a screen reader.
-TBoardLine Board(int n, int by = 0) {
-    const TLocalTime began{1773468000 + n, 9 * 3600};
-    const int32_t taken = 2 + n % 38;
-    return {began,
-            {began.Seconds + 60, began.UtcOffset},
-            60,
-            40,
-            false,
-            taken,
-            n % 200,
-            false,
-            true,
-            taken - by,
-            0,
-            by,
-            BoardEnd::Restarted};
-}
-
-// The first two lines of a record that has been kept for a while.
-std::string OldRecord() {
-    return RecordHeader() + FormatBoardLine(Board(1)) + FormatBoardLine(Board(2));
-}
-
-struct ChildRun {
-    int status = 0;
-    std::string standardError;
-};
-
-// Runs `body` in a child process, as a game started apart from this test would run, and returns
-// how it ended and what it wrote on its standard error.
-ChildRun RunInChild(const std::function<void()>& body) {
-    int pipeEnds[2];
-    EXPECT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        body();
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    ChildRun run;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.standardError.append(buffer, n);
-    close(pipeEnds[0]);
-    waitpid(child, &run.status, 0);
-    return run;
-}
-
-// Permissions do not stop the superuser; a fault test that needs them to runs as nobody.
-void WithoutPrivileges() {
-    if (geteuid() != 0) return;
-    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-        setresuid(65534, 65534, 65534) != 0) {
-        _exit(3);
-    }
-}
-
-int LinesIn(const std::string& text) {
-    int lines = 0;
-    for (char c : text) lines += c == '\n';
-    return lines;
-}
 
 TEST(RecordFile, StartsAFileWithItsHeaderAndAppendsWholeLines) {
     TempFolder temp;
@@ -168,6 +63,34 @@ TEST(RecordFile, EndsATornLineBeforeAppending) {
     const TRecordRead read = ReadRecord(ReadFile(path));
     EXPECT_EQ(read.Boards, (std::vector<TBoardLine>{Board(1), Board(2), Board(3)}));
     EXPECT_EQ(read.Skipped, 1);
+}
+
+// A record kept before the player's column: the new lines go on under a header of their own,
+// written once, and nothing before them changes.
+TEST(RecordFile, GoesOnUnderTheNewHeaderInARecordWithAnOlderOne) {
+    TempFolder temp;
+    const fs::path path = temp.Path() / "practice.csv";
+    const std::string old =
+        "began,ended,played,numbers_at_start,random,taken,result,cleared,clearable,"
+        "taken_by_pointer,taken_by_keyboard,taken_by_screen_reader\r\n"
+        "2026-03-10T09:00:00+09:00,2026-03-10T09:02:00+09:00,0:02:00,20,no,20,0,yes,yes,20,0,0\r\n";
+    WriteFile(path, old);
+    TBoardLine ann = Board(3);
+    ann.Player = "ann";
+
+    TRecordFile(path.string(), [](const std::string&) {}).Append(ann);
+    TRecordFile(path.string(), [](const std::string&) {}).Append(Board(4));
+    TRecordFile later(path.string(), [](const std::string&) {});
+    later.Append(Board(5));
+    later.Append(Board(6));
+
+    EXPECT_EQ(ReadFile(path), old + RecordHeader() + FormatBoardLine(ann) +
+                                  FormatBoardLine(Board(4)) + FormatBoardLine(Board(5)) +
+                                  FormatBoardLine(Board(6)));
+    const TRecordRead read = ReadRecord(ReadFile(path));
+    ASSERT_EQ(read.Boards.size(), 5u);
+    EXPECT_EQ(read.Boards[0].Player, "");
+    EXPECT_EQ(read.Boards[1], ann);
 }
 
 struct FaultCase {

@@ -61,6 +61,9 @@ protected:
         ASSERT_TRUE(config_.isValid());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // No system-wide settings but the test's own.
+        ASSERT_TRUE(system_.isValid());
+        qputenv("XDG_CONFIG_DIRS", system_.path().toUtf8());
         record_ = {ReadRecord(Fixture), true, {}};
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
@@ -73,7 +76,17 @@ protected:
         window.grab().save(folder + "/" + name + ".png");
     }
 
+    // Sets the class folder in the system-wide file (the school's) or the user's own.
+    void SetClassFolder(const QString& folder, bool bySchool) {
+        const QString settings = (bySchool ? system_ : config_).path() + "/sorimba";
+        QDir().mkpath(settings);
+        QFile file(settings + "/sorimba.conf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("[PracticeRecord]\nClassFolder=" + folder + "\n").toUtf8());
+    }
+
     QTemporaryDir config_;
+    QTemporaryDir system_;
     TRecordFileRead record_;
 };
 
@@ -605,6 +618,37 @@ TEST_F(RecordViewer, SaysWhatToDoWhenNothingOpensTheFile) {
     EXPECT_TRUE(box->text().contains("/tmp/practice.csv"));
     Keep(*box, "record-no-opener");
     box->close();
+}
+
+// A class folder set by the school is not the family's to switch off, and the viewer says so,
+// beside the check box and to a screen reader on it.
+TEST_F(RecordViewer, SaysTheCheckBoxLeavesTheClassFolderAlone) {
+    {
+        TRecordWindow window(record_, Today, "/tmp/practice.csv", EnglishViewerTexts);
+        EXPECT_EQ(window.ClassFolder, nullptr) << "no class folder, nothing to say";
+    }
+    SetClassFolder("/srv/class/3b", true);
+    TRecordWindow window(record_, Today, "/tmp/practice.csv", EnglishViewerTexts);
+    Keep(window, "record-class-folder");
+    ASSERT_NE(window.ClassFolder, nullptr);
+    EXPECT_EQ(window.ClassFolder->text(),
+              "The school also keeps each board in the class folder /srv/class/3b. The check box "
+              "turns off only the record on this computer: the class folder still gets every "
+              "board.");
+    EXPECT_EQ(window.Keep->accessibleDescription(), window.ClassFolder->text());
+    TRecordWindow japanese(record_, Today, "/tmp/practice.csv", JapaneseViewerTexts);
+    ASSERT_NE(japanese.ClassFolder, nullptr);
+    EXPECT_TRUE(japanese.ClassFolder->text().startsWith(
+        QString::fromUtf8("学校の設定により、遊んだ盤はクラスのフォルダー /srv/class/3b にも")));
+
+    // One the family set itself is named with the file it is set in.
+    SetClassFolder("/home/ann/class", false);
+    TRecordWindow own(record_, Today, "/tmp/practice.csv", EnglishViewerTexts);
+    ASSERT_NE(own.ClassFolder, nullptr);
+    EXPECT_TRUE(own.ClassFolder->text().startsWith(
+        "Each board also goes to the class folder /home/ann/class, set in " + config_.path() +
+        "/sorimba/sorimba.conf."))
+        << own.ClassFolder->text().toStdString();
 }
 
 TEST(RecordSummaryText, PrintsTheSentenceTheFortnightAndItsBoards) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ const Mistake Mistakes[] = {
     {"ValueMissingAsTyped", "-display", "option '-display' requires an argument"},
     {"ValueGivenToHelp", "--help=yes", "option '--help' doesn't allow an argument"},
     {"ValueGivenToAGameOption", "--no-record=1", "option '--no-record' doesn't allow an argument"},
+    {"PlayerWithoutAName", "--player", "option '--player' requires an argument"},
     {"AnOperand", "play", "extra operand 'play'"},
     {"AnOperandAfterOptions", "--no-record now", "extra operand 'now'"},
     {"OptionsAfterTheirEndAreOperands", "-- --help", "extra operand '--help'"},
@@ -185,6 +187,24 @@ INSTANTIATE_TEST_SUITE_P(Lines, GameRuns, testing::ValuesIn(Runs),
                              return std::string(info.param.name);
                          });
 
+// --player names the child as given, whatever the name looks like; the record judges the name.
+TEST(PlayerOption, NamesTheChildAsGiven) {
+    const std::vector<std::pair<std::vector<std::string>, std::optional<std::string>>> cases = {
+        {{}, std::nullopt},
+        {{"--player", "\u82b1\u5b50"}, "\u82b1\u5b50"},
+        {{"--player=Ali B."}, "Ali B."},
+        {{"--player", "Smith, Ann", "--no-record"}, "Smith, Ann"},
+        {{"--player", "ann", "--player", "bob"}, "bob"},
+        {{"--player="}, ""},
+        {{"--player", ""}, ""},
+    };
+    for (const auto& [words, player] : cases) {
+        const TCommandLine line = Read(nullptr, words);
+        ASSERT_FALSE(line.Answer().has_value()) << line.Answer()->Err;
+        EXPECT_EQ(ReadRecordArguments(line).Player, player) << testing::PrintToString(words);
+    }
+}
+
 // --help and --version: standard output, nothing on standard error, status 0.
 struct Asked {
     const char* name;
@@ -240,9 +260,9 @@ void ExpectHelpNames(const std::string& help, const std::vector<std::string>& op
 TEST(CommandLine, TheGamesHelpListsItsOptionsAndQts) {
     const TCommandLine line = Game("--help");
     ASSERT_TRUE(line.Answer().has_value());
-    ExpectHelpNames(line.Answer()->Out,
-                    {"    --no-record", "    --record", "    --text", "    --class=FOLDER",
-                     "    --csv", "    --period=PERIOD", "-h, --help", "    --version"});
+    ExpectHelpNames(line.Answer()->Out, {"    --no-record", "    --player=NAME", "    --record",
+                                         "    --text", "    --class=FOLDER", "    --csv",
+                                         "    --period=PERIOD", "-h, --help", "    --version"});
     EXPECT_NE(line.Answer()->Out.find("\n  or:  sorimba --record [--text]"), std::string::npos);
     EXPECT_NE(line.Answer()->Out.find("\n  or:  sorimba --record --class FOLDER"),
               std::string::npos);
