@@ -176,3 +176,13 @@ TPeriodSummary SummarizePeriod(const std::vector<TBoardLine>& boards, Period per
     summary.Boards = LatestBoards(within, within.size());
     return summary;
 }
+
+std::optional<std::string> NamedPlayer(const std::vector<TBoardLine>& boards) {
+    std::optional<std::string> named;
+    for (const TBoardLine& board : boards) {
+        if (board.Player.empty()) continue;
+        if (named && board.Player != *named) return std::string();
+        named = board.Player;
+    }
+    return named;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "PracticeRecord.h"
@@ -29,6 +30,10 @@ std::vector<TDayTotals> LastDays(const std::vector<TBoardLine>& boards, TCivilDa
 
 // At most `count` boards, the one that ended last first.
 std::vector<TBoardLine> LatestBoards(const std::vector<TBoardLine>& boards, size_t count);
+
+// The player the boards' lines name: none when no line names one (a record written before
+// players were told apart), an empty name when they name more than one.
+std::optional<std::string> NamedPlayer(const std::vector<TBoardLine>& boards);
 
 // The last 7 days against the 7 before them, for the sentence at the top of a child's page.
 struct TWeekFigures {

@@ -34,8 +34,10 @@
 
 namespace {
 
-// Whose record this is: the login's full name as the system knows it, or the login.
-std::string LoginName() {
+// Whose record this is: the player its lines name, when they name one; none when they name
+// several (a family sharing a login); the login's full name, or the login, when none is named.
+std::string ChildName(const TRecordRead& record) {
+    if (const std::optional<std::string> named = NamedPlayer(record.Boards)) return *named;
     const passwd* user = getpwuid(getuid());
     if (user == nullptr) return {};
     const std::string_view full = user->pw_gecos != nullptr ? user->pw_gecos : "";
@@ -98,10 +100,10 @@ int main(int argc, char** argv) {
         }
         period = *chosen;
     }
-    const std::string name = LoginName();
 
     std::optional<std::string> path;
     TRecordFileRead record;
+    std::string name;
     if (!line.Has("class")) {
         path = PracticeRecordPath(environment);
         if (!path) {
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         record = ReadRecordFile(*path);
+        name = ChildName(record.Record);
         if (line.Has("text")) {
             std::fputs(SummaryText(record, today, *path, texts, period, name).c_str(), stdout);
             return record.Problem.empty() ? 0 : 1;

@@ -274,4 +274,19 @@ TEST(SummarizePeriod, TakesTheMedianTimeOfABoard) {
     }
 }
 
+TEST(NamedPlayer, NamesTheChildOnlyWhenTheLinesNameOne) {
+    const auto with = [](std::vector<std::string> players) {
+        std::vector<TBoardLine> boards;
+        for (const std::string& player : players) {
+            boards.push_back(Board(Today, true));
+            boards.back().Player = player;
+        }
+        return NamedPlayer(boards);
+    };
+    EXPECT_EQ(with({}), std::nullopt) << "no board";
+    EXPECT_EQ(with({"", ""}), std::nullopt) << "lines written before players were told apart";
+    EXPECT_EQ(with({"", "花子", "花子"}), "花子");
+    EXPECT_EQ(with({"花子", "Ken"}), "") << "a family sharing one login";
+}
+
 }  // namespace
