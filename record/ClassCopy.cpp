@@ -228,8 +228,9 @@ std::string TClassSender::Send(std::vector<std::string>& direct, std::string& wa
     const std::string& folder = plan_.Folder;
     const std::string name = plan_.Stem + ".csv";
     // Entered without following a link: the folder that is checked is the folder written to.
+    // Only entered, never read: a drop box lets children in without letting them list it.
     const TFileDescriptor directory(
-        open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (directory.Get() < 0) {
         const int error = errno;
         struct stat link {};
@@ -286,7 +287,14 @@ std::string TClassSender::Send(std::vector<std::string>& direct, std::string& wa
             } else {
                 fchmod(file.Get(), 0640);
             }
-            if (created) fsync(directory.Get());
+            if (created) {
+                // The new name reaches the server's disk with the folder, where the folder can
+                // be read; a drop box's server keeps it without being asked (NFS creates a file
+                // synchronously).
+                const TFileDescriptor readable(
+                    openat(directory.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                if (readable.Get() >= 0) fsync(readable.Get());
+            }
         }
         // Each try is a request to the file server: seldom, since only the same child on another
         // computer, or a teacher's script, ever holds this file.

@@ -15,7 +15,7 @@ tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
        dbus at-spi2-core python3-pyatspi python3-gi libqt6test6 valgrind
        desktop-file-utils appstream devscripts lintian dpkg-dev fakeroot file
        weston openbox orca fontconfig clang-format reuse diffoscope-minimal git locales
-       poppler-utils)
+       poppler-utils sshfs openssh-server)
 
 want=("${build[@]}")
 if [ "${1:-}" = "--tests" ]; then want+=("${tests[@]}"); fi

@@ -19,6 +19,7 @@ leaving bytecode in it:
 
 import argparse
 import os
+import pwd
 import random
 import re
 import shutil
@@ -97,13 +98,16 @@ def checked(body):
     return 1 if failed else 0
 
 
-def run_checks(body, done):
-    """A test script's entry: takes --program, --pictures and --out, runs body(args), and returns
-    the exit code as checked() does. Screenshots go to --out."""
+def run_checks(body, done, options=None):
+    """A test script's entry: takes --program, --pictures and --out, and whatever options(parser)
+    adds, runs body(args), and returns the exit code as checked() does. Screenshots go to
+    --out."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--pictures", required=True)
     parser.add_argument("--out", required=True)
+    if options is not None:
+        options(parser)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     started = time.monotonic()
@@ -171,14 +175,19 @@ class Session:
     by side would otherwise share, and steal, one socket. Only ask for that under a session bus
     of the caller's own (dbus-run-session), never on a desktop's bus."""
 
-    def __init__(self, screen=SCREEN, out_dir=None, accessibility=False):
+    def __init__(self, screen=SCREEN, out_dir=None, accessibility=False, user=None):
         self.out_dir = out_dir
         self.runtime = tempfile.mkdtemp(prefix="sorimba-x-")
         os.environ["XDG_RUNTIME_DIR"] = self.runtime
         try:
+            if user is not None:
+                # Another user's session, as a computer of its own would have it: the runtime
+                # directory is theirs, and so is the server, whose socket root reaches as well.
+                entry = pwd.getpwnam(user)
+                os.chown(self.runtime, entry.pw_uid, entry.pw_gid)
             if accessibility:
                 run("dbus-update-activation-environment", "XDG_RUNTIME_DIR=" + self.runtime)
-            self.server, self.display = start_xvfb(screen)
+            self.server, self.display = start_xvfb(screen, user)
         except BaseException:
             shutil.rmtree(self.runtime, ignore_errors=True)
             raise
@@ -205,13 +214,23 @@ class Session:
         return wait_for_shot(name + " painted", lambda: self.shot(window, name), fault or painted)
 
 
-def start_xvfb(screen):
-    """Starts Xvfb on the first free display; returns the server and its display name."""
+def as_user(user):
+    """The start of a command line that runs the rest as `user`, with their groups, and without
+    a process in between: the process started is the program itself."""
+    entry = pwd.getpwnam(user)
+    return ["setpriv", "--reuid=%d" % entry.pw_uid, "--regid=%d" % entry.pw_gid, "--init-groups",
+            "--"]
+
+
+def start_xvfb(screen, user=None):
+    """Starts Xvfb on the first free display, as `user` if given; returns the server and its
+    display name. The server takes no authorisation: every local user reaches it."""
     read_end, write_end = os.pipe()
     # -noreset: a server resets whenever its last client leaves, and refuses connections while
     # it does; a program started just as a probe (xdotool, xprop) disconnects would find no
     # display (about one start in a thousand).
     server = subprocess.Popen(
+        (as_user(user) if user is not None else []) +
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen,
          "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
