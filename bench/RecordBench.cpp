@@ -71,6 +71,18 @@ void OpenTheViewersRecord(benchmark::State& state) {
 }
 BENCHMARK(OpenTheViewersRecord)->Unit(benchmark::kMillisecond);
 
+// The child's page over all its boards: every step, every board of the period in order.
+void SummarizeEveryBoard(benchmark::State& state) {
+    const TRecordRead record = ReadRecord(TenYears());
+    const TCivilDate today = LocalDate(record.Boards.back().Ended);
+    for (auto _ : state) {
+        const TPeriodSummary summary = SummarizePeriod(record.Boards, Period::All, today);
+        benchmark::DoNotOptimize(summary.Boards.data());
+    }
+    state.counters["boards"] = static_cast<double>(record.Boards.size());
+}
+BENCHMARK(SummarizeEveryBoard)->Unit(benchmark::kMillisecond);
+
 void ReadTheLinesOnly(benchmark::State& state) {
     const std::string text = TenYears();
     for (auto _ : state) benchmark::DoNotOptimize(ReadRecord(text).Boards.data());

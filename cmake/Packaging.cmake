@@ -67,8 +67,11 @@ The interface is in Japanese and English.")
 # can find them. The windows' Japanese fonts are metric stand-ins from the IPA families.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
-# Qt falls back to X11 (XWayland) without it, so it is recommended rather than required.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Qt falls back to X11 (XWayland) without it, so it is recommended rather than required. The
+# record viewer opens the record with the desktop's opener (xdg-utils) and says what to do
+# without it; it speaks the toolkit's own words (the file dialog's) in Japanese with Qt's
+# translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils, qt6-translations-l10n")
 # The modes in the package are its own, not the builder's umask: the files in the control
 # archive 0644, the folders cmake --install makes 0755 (cmake/Reproducible.cmake), and the
 # package's own member headers as dpkg-deb writes them.

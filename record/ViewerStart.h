@@ -14,13 +14,14 @@ inline constexpr TProgramOption ViewerOptions[] = {
     {"text", "", "print the summary on standard output, no window"},
     {"class", "FOLDER", "show the class in FOLDER, a row per child"},
     {"csv", "", "with --class: print the class table as CSV, no window"},
+    {"period", "PERIOD", "the child's page over days, weeks, months or all"},
 };
 
 // What the viewer tells of itself when it is started on its own.
 inline constexpr TProgramInterface ViewerInterface = {
     "sorimba-record",
     "[OPTION]...",
-    "Show Sorimba's practice record: a chart of the last 14 days, the latest boards;\n"
+    "Show Sorimba's practice record: a child's page, its charts and every board;\n"
     "or a class folder's records, a row per child. 'sorimba --record' starts it.",
     ViewerOptions,
 };

@@ -10,7 +10,7 @@ set -euo pipefail
 
 build=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
        libfontconfig-dev qt6-qpa-plugins qt6-wayland fonts-ipafont-gothic fonts-ipafont-mincho
-       qt6-charts-dev)
+       qt6-charts-dev qt6-translations-l10n)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils
        dbus at-spi2-core python3-pyatspi python3-gi libqt6test6 valgrind
        desktop-file-utils appstream devscripts lintian dpkg-dev fakeroot file

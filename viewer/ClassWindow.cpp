@@ -361,7 +361,8 @@ TRecordWindow* TClassWindow::OpenChild(const QModelIndex& index) {
         return open;
     }
     const TRecordFileRead read = reader_->ReadChild(child.File);
-    auto* window = new TRecordWindow(read, today_(), reader_->Folder() + "/" + child.File, texts_);
+    auto* window =
+        new TRecordWindow(read, today_(), reader_->Folder() + "/" + child.File, texts_, child.Name);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(Text(Filled(classTexts_.ChildTitle, {child.Name})));
     OfferClassFolder(*window, classTexts_, [self = QPointer<TClassWindow>(this)] {

@@ -4,189 +4,317 @@
 
 #include "RecordWindow.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineSeries>
-#include <QPen>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 
+#include "ChildPage.h"
+#include "ClassPdf.h"
 #include "ClassSettings.h"
-#include "RecordSummary.h"
+#include "PdfPages.h"
 #include "RecordSwitch.h"
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+// Room for a frame the window manager has not put round the window yet.
+const QSize FrameGuess(16, 48);
+const QSize Wanted(880, 700);
 
-// An axis from 0 with ticks at whole, round steps (1, 2, 5, 10, 20, ...), five at most above 0,
-// reaching at least `most`.
-void RoundAxis(QValueAxis* axis, double most) {
-    double step = 1;
-    for (int i = 0; most / step > 5; ++i) step *= i % 3 == 1 ? 2.5 : 2;
-    const double top = std::max(1.0, std::ceil(most / step)) * step;
-    axis->setRange(0, top);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat(QStringLiteral("%d"));
+void ReplaceChart(QChartView* view, QChart* chart) {
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
+QTableView* NewTable(const QString& name, QWidget* parent) {
+    auto* table = new QTableView(parent);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table for the next control; the arrows move within it.
+    table->setTabKeyNavigation(false);
+    table->verticalHeader()->hide();
+    table->setWordWrap(false);
+    // A year of boards: the widths from the first rows, not from every row.
+    table->horizontalHeader()->setResizeContentsPrecision(200);
+    table->setAccessibleName(name);
+    table->setMinimumSize(120, 90);
+    return table;
+}
+
+QChartView* NewChartView(QWidget* parent) {
+    auto* view = new QChartView(parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(200, 150);
+    // Reached by the keyboard, so that a screen reader reads its name and where its figures
+    // are.
+    view->setFocusPolicy(Qt::StrongFocus);
+    return view;
 }
 
 }  // namespace
 
 TRecordWindow::TRecordWindow(const TRecordFileRead& read, TCivilDate today, std::string path,
-                             const TViewerTexts& texts)
-    : path_(std::move(path)) {
-    const TRecordRead& record = read.Record;
-    setWindowTitle(Text(texts.Title));
+                             const TViewerTexts& texts, std::string name, Period period)
+    : record_(read.Record),
+      today_(today),
+      path_(std::move(path)),
+      texts_(texts),
+      name_(std::move(name)),
+      period_(period) {
+    setWindowTitle(Utf8(texts.Title));
     auto* layout = new QVBoxLayout(this);
 
-    if (!read.Problem.empty() || record.Boards.empty()) {
+    const bool shown = read.Problem.empty() && !record_.Boards.empty();
+    if (!shown) {
         Message = new QLabel(
-            Text(read.Problem.empty() ? std::string(texts.Empty) : UnreadableText(read, texts)),
+            Utf8(read.Problem.empty() ? std::string(texts.Empty) : UnreadableText(read, texts)),
             this);
         Message->setWordWrap(true);
         Message->setAlignment(Qt::AlignCenter);
         layout->addWidget(Message, 1);
     } else {
-        AddChart(record, today, texts);
-        layout->addWidget(Chart, 3);
-        auto* latest = new QLabel(Text(texts.Latest), this);
-        layout->addWidget(latest);
-        AddTable(record, texts);
-        latest->setBuddy(Table);
-        layout->addWidget(Table, 2);
-        if (record.Skipped > 0) {
-            Message = new QLabel(
-                Text(texts.Skipped).replace(QStringLiteral("%d"), QString::number(record.Skipped)),
-                this);
-            layout->addWidget(Message);
-        }
+        AddPage(layout);
     }
 
-    auto* where = new QLabel(Text(texts.File) + QStringLiteral(": ") + Text(path_), this);
-    where->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    layout->addWidget(where);
-
-    OpenFile = new QPushButton(Text(texts.OpenFile), this);
+    auto* fileRow = new QHBoxLayout;
+    auto* where = new QLabel(Utf8(texts.File) + QStringLiteral(":"), this);
+    Where = new QLineEdit(Utf8(path_), this);
+    Where->setReadOnly(true);
+    Where->setCursorPosition(0);
+    where->setBuddy(Where);
+    OpenFile = new QPushButton(Utf8(texts.OpenFile), this);
     OpenFile->setEnabled(read.Found && read.Problem.empty());
-    connect(OpenFile, &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(Text(path_))); });
-    Keep = new QCheckBox(Text(texts.Keep), this);
+    connect(OpenFile, &QPushButton::clicked, this, &TRecordWindow::OpenTheFile);
+    fileRow->addWidget(where);
+    fileRow->addWidget(Where, 1);
+    fileRow->addWidget(OpenFile);
+    layout->addLayout(fileRow);
+
+    Keep = new QCheckBox(Utf8(texts.Keep), this);
     Keep->setChecked(RecordSwitchedOn());
     connect(Keep, &QCheckBox::toggled, this, [](bool on) { SwitchRecord(on); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Keep);
-    buttons->addStretch();
-    buttons->addWidget(OpenFile);
-    layout->addLayout(buttons);
+    layout->addWidget(Keep);
     if (const std::string sentence =
             ClassFolderText(ReadClassSettings(ProcessEnvironment()), texts);
         !sentence.empty()) {
-        ClassFolder = new QLabel(Text(sentence), this);
+        ClassFolder = new QLabel(Utf8(sentence), this);
         ClassFolder->setWordWrap(true);
         ClassFolder->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                              Qt::TextSelectableByKeyboard);
         layout->addWidget(ClassFolder);
-        Keep->setAccessibleDescription(Text(sentence));
+        Keep->setAccessibleDescription(Utf8(sentence));
     }
 
-    resize(760, record.Boards.empty() ? 240 : 640);
-}
+    // The keyboard goes through the controls in the order they were made, the order a parent
+    // reads the page in, and starts at the sentence.
+    if (shown) Sentence->setFocus();
 
-void TRecordWindow::AddChart(const TRecordRead& record, TCivilDate today,
-                             const TViewerTexts& texts) {
-    Played = new QBarSet(Text(texts.BoardsPlayed));
-    Cleared = new QBarSet(Text(texts.BoardsCleared));
-    Minutes = new QLineSeries;
-    Minutes->setName(Text(texts.MinutesPlayed));
-    Minutes->setPen(QPen(QColor(0xE0, 0x70, 0x10), 2));
-    Minutes->setPointsVisible(true);
-    QStringList days;
-    int mostBoards = 1;
-    double mostMinutes = 1;
-    int at = 0;
-    for (const TDayTotals& day : LastDays(record.Boards, today)) {
-        // The month only where the fortnight starts and where a new month begins: fourteen
-        // labels fit side by side.
-        days << (at == 0 || day.Date.Day == 1
-                     ? QStringLiteral("%1/%2").arg(day.Date.Month).arg(day.Date.Day)
-                     : QString::number(day.Date.Day));
-        *Played << day.Boards;
-        *Cleared << day.Cleared;
-        const double minutes = day.PlayedSeconds / 60.0;
-        Minutes->append(at++, minutes);
-        mostBoards = std::max(mostBoards, day.Boards);
-        mostMinutes = std::max(mostMinutes, minutes);
+    // As large as it asks to be, where the screen has room for it.
+    QSize size = shown ? Wanted : QSize(Wanted.width(), 260);
+    if (const QScreen* screen = this->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() - FrameGuess);
     }
-    auto* bars = new QBarSeries;
-    bars->append(Played);
-    bars->append(Cleared);
-
-    auto* chart = new QChart;
-    chart->setTitle(Text(texts.LastDays));
-    chart->addSeries(bars);
-    chart->addSeries(Minutes);
-    auto* dayAxis = new QBarCategoryAxis;
-    dayAxis->append(days);
-    chart->addAxis(dayAxis, Qt::AlignBottom);
-    auto* boardAxis = new QValueAxis;
-    RoundAxis(boardAxis, mostBoards);
-    boardAxis->setTitleText(Text(texts.BoardsPlayed));
-    chart->addAxis(boardAxis, Qt::AlignLeft);
-    auto* minuteAxis = new QValueAxis;
-    RoundAxis(minuteAxis, mostMinutes);
-    minuteAxis->setTitleText(Text(texts.MinutesPlayed));
-    chart->addAxis(minuteAxis, Qt::AlignRight);
-    bars->attachAxis(dayAxis);
-    bars->attachAxis(boardAxis);
-    Minutes->attachAxis(dayAxis);
-    Minutes->attachAxis(minuteAxis);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-
-    Chart = new QChartView(chart, this);
-    Chart->setRenderHint(QPainter::Antialiasing);
-    Chart->setMinimumHeight(260);
-    Chart->setAccessibleName(Text(texts.LastDays));
+    resize(size);
 }
 
-void TRecordWindow::AddTable(const TRecordRead& record, const TViewerTexts& texts) {
-    const QStringList headers = {Text(texts.Date),    Text(texts.Time),   Text(texts.Minutes),
-                                 Text(texts.AtStart), Text(texts.Random), Text(texts.Taken),
-                                 Text(texts.Result),  Text(texts.Outcome)};
-    const std::vector<TBoardLine> latest = LatestBoards(record.Boards, LatestBoardCount);
-    Table = new QTableWidget(static_cast<int>(latest.size()), headers.size(), this);
-    Table->setHorizontalHeaderLabels(headers);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->verticalHeader()->hide();
-    Table->setAccessibleName(Text(texts.Latest));
-    for (int row = 0; row < static_cast<int>(latest.size()); ++row) {
-        const TBoardLine& board = latest[row];
-        const QStringList cells = {Text(DateText(board.Began)),
-                                   Text(ClockText(board.Began)),
-                                   Text(MinutesText(board.PlayedSeconds)),
-                                   QString::number(board.NumbersAtStart),
-                                   Text(board.Random ? texts.Yes : texts.No),
-                                   QString::number(board.Taken),
-                                   QString::number(board.Result),
-                                   Text(OutcomeText(board, texts))};
-        for (int column = 0; column < cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            if (column >= 2 && column != 4 && column != 7) {
+void TRecordWindow::AddPage(QLayout* layout) {
+    const QLocale locale;
+    Sentence = new QLabel(Utf8(texts_.WeekSentence(LastWeek(record_.Boards, today_), name_)), this);
+    Sentence->setWordWrap(true);
+    Sentence->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Sentence->setFocusPolicy(Qt::StrongFocus);
+    QFont larger = Sentence->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.15);
+    Sentence->setFont(larger);
+    layout->addWidget(Sentence);
+
+    auto* periodRow = new QHBoxLayout;
+    auto* periodLabel = new QLabel(Utf8(texts_.PeriodLabel), this);
+    PeriodChoice = new QComboBox(this);
+    for (Period p : {Period::Fortnight, Period::Weeks, Period::Months, Period::All}) {
+        PeriodChoice->addItem(Utf8(PeriodText(p, texts_)), static_cast<int>(p));
+    }
+    periodLabel->setBuddy(PeriodChoice);
+    SaveAsPdf = new QPushButton(Utf8(texts_.SavePdf), this);
+    connect(SaveAsPdf, &QPushButton::clicked, this, &TRecordWindow::AskAndSavePdf);
+    periodRow->addWidget(periodLabel);
+    periodRow->addWidget(PeriodChoice);
+    periodRow->addStretch();
+    periodRow->addWidget(SaveAsPdf);
+    static_cast<QVBoxLayout*>(layout)->addLayout(periodRow);
+
+    Tabs = new QTabWidget(this);
+    Chart = NewChartView(Tabs);
+    Progress = NewChartView(Tabs);
+    Figures = NewTable(Utf8(texts_.FiguresTab), Tabs);
+    figures_ = new QStandardItemModel(this);
+    Figures->setModel(figures_);
+    Table = NewTable(Utf8(texts_.Latest), Tabs);
+    boards_ = new TBoardsModel(texts_, locale, this);
+    Table->setModel(boards_);
+    Tabs->addTab(Chart, Utf8(texts_.BoardsTab));
+    Tabs->addTab(Progress, Utf8(texts_.ProgressTab));
+    Tabs->addTab(Figures, Utf8(texts_.FiguresTab));
+    Tabs->addTab(Table, Utf8(texts_.EachBoardTab));
+    static_cast<QVBoxLayout*>(layout)->addWidget(Tabs, 1);
+
+    if (record_.Skipped > 0) {
+        Message = new QLabel(Utf8(SkippedText(record_.Skipped, texts_)), this);
+        Message->setWordWrap(true);
+        layout->addWidget(Message);
+    }
+
+    ShowPeriod(period_);
+    PeriodChoice->setCurrentIndex(PeriodChoice->findData(static_cast<int>(period_)));
+    connect(PeriodChoice, &QComboBox::currentIndexChanged, this, [this](int index) {
+        ShowPeriod(static_cast<Period>(PeriodChoice->itemData(index).toInt()));
+    });
+}
+
+void TRecordWindow::ShowPeriod(Period period) {
+    if (Tabs == nullptr) return;
+    period_ = period;
+    summary_ = SummarizePeriod(record_.Boards, period, today_);
+    const QLocale locale;
+    const QString title = PeriodTitle(period, summary_, texts_, locale);
+
+    const TCountsChart counts = MakeCountsChart(summary_, title, texts_, locale);
+    ReplaceChart(Chart, counts.Chart);
+    Played = counts.Played;
+    Cleared = counts.Cleared;
+    Minutes = counts.Minutes;
+    const TProgressChart progress =
+        MakeProgressChart(summary_, Utf8(texts_.ProgressTitle), texts_, locale);
+    ReplaceChart(Progress, progress.Chart);
+    Share = progress.Share;
+    PerBoard = progress.PerBoard;
+    int boards = 0, cleared = 0;
+    for (const TSpanTotals& span : summary_.Spans) {
+        boards += span.Boards;
+        cleared += span.Cleared;
+    }
+    const QString alternative =
+        Utf8(Formatted(texts_.ChartAlternative, boards, cleared, texts_.FiguresTab));
+    Chart->setAccessibleName(title);
+    Chart->setAccessibleDescription(alternative);
+    Progress->setAccessibleName(Utf8(texts_.ProgressTitle));
+    Progress->setAccessibleDescription(alternative);
+
+    figures_->clear();
+    const QStringList headers = FigureHeaders(summary_, texts_);
+    figures_->setHorizontalHeaderLabels(headers);
+    const std::vector<bool> numbers = FigureNumbers(summary_);
+    for (const QStringList& row : FigureRows(summary_, texts_, locale)) {
+        QList<QStandardItem*> items;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            auto* item = new QStandardItem(row[c]);
+            item->setData(WithHeader(headers[c], row[c]), Qt::AccessibleTextRole);
+            if (numbers[static_cast<size_t>(c)]) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
-            Table->setItem(row, column, item);
+            items << item;
         }
+        figures_->appendRow(items);
     }
+    Figures->resizeColumnsToContents();
+
+    boards_->SetBoards(summary_.Boards);
     Table->resizeColumnsToContents();
+}
+
+bool TRecordWindow::SavePdf(const QString& file) const {
+    const QLocale locale;
+    const QString header = name_.empty() ? Utf8(texts_.PageHeaderNoName)
+                                         : Utf8(Formatted(texts_.PageHeader, name_.c_str()));
+    const QString period = PeriodTitle(period_, summary_, texts_, locale);
+    QString pageNumber = Utf8(texts_.PageNumber);
+    pageNumber.replace(pageNumber.indexOf(QStringLiteral("%d")), 2, QStringLiteral("%1"));
+    pageNumber.replace(pageNumber.indexOf(QStringLiteral("%d")), 2, QStringLiteral("%2"));
+    TPdfPages pages(header, period, pageNumber, QPageSize(PaperForLocale(ProcessEnvironment())));
+    pages.Paragraph(Utf8(texts_.WeekSentence(LastWeek(record_.Boards, today_), name_)), 11);
+    pages.Chart(MakeCountsChart(summary_, Utf8(texts_.BoardsTab), texts_, locale).Chart, 70);
+    pages.Space(3);
+    pages.Chart(MakeProgressChart(summary_, Utf8(texts_.ProgressTitle), texts_, locale).Chart, 70);
+    pages.Space(3);
+    pages.Paragraph(Utf8(texts_.FiguresTab), 11, true);
+    pages.Table(FigureHeaders(summary_, texts_), FigureRows(summary_, texts_, locale),
+                FigureNumbers(summary_));
+    pages.Space(3);
+    pages.Paragraph(Utf8(texts_.Latest), 11, true);
+    std::vector<QStringList> rows;
+    rows.reserve(summary_.Boards.size());
+    for (const TBoardLine& board : summary_.Boards) {
+        rows.push_back(TBoardsModel::Cells(board, texts_, locale));
+    }
+    pages.Table(TBoardsModel::Headers(texts_), rows, TBoardsModel::Numbers());
+    if (record_.Skipped > 0) pages.Paragraph(Utf8(SkippedText(record_.Skipped, texts_)));
+    return pages.Write(file);
+}
+
+void TRecordWindow::OpenTheFile() {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(Utf8(path_)))) return;
+    // Nothing on this desktop opens files (xdg-open is missing): say what to do instead.
+    auto* box =
+        new QMessageBox(QMessageBox::Information, Utf8(texts_.Title),
+                        Utf8(Formatted(texts_.NoOpener, path_.c_str())), QMessageBox::Ok, this);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void TRecordWindow::AskAndSavePdf() {
+    QString suggested =
+        QStringLiteral("sorimba-%1-%2.pdf")
+            .arg(Utf8(name_.empty() ? std::string("record") : name_))
+            .arg(QDate(today_.Year, today_.Month, today_.Day).toString(Qt::ISODate));
+    suggested.replace(u'/', u'-');
+    QString title = Utf8(texts_.SavePdf);
+    title.remove(QChar(0x2026));
+    const QString file = QFileDialog::getSaveFileName(this, title, QDir::home().filePath(suggested),
+                                                      Utf8(texts_.PdfFiles));
+    if (file.isEmpty()) return;
+    if (SavePdf(file)) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, Utf8(texts_.Title),
+                                Utf8(Formatted(texts_.PdfNotWritten, file.toUtf8().constData())),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void TRecordWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (fitted_) return;
+    fitted_ = true;
+    // The frame is known once the window is on the screen; then it is brought inside.
+    QTimer::singleShot(0, this, &TRecordWindow::FitOnScreen);
+}
+
+void TRecordWindow::FitOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize frameExtra = frame.size() - size();
+    const QSize room = area.size() - frameExtra;
+    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+    const QRect now = frameGeometry();
+    QPoint at = now.topLeft();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - now.width() + 1)));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - now.height() + 1)));
+    if (at != now.topLeft()) move(at);
 }

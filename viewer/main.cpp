@@ -5,12 +5,18 @@
 // The practice record viewer: `sorimba --record` starts it in place of the game. A program of
 // its own, so that the game never loads the charts.
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPointer>
+#include <QTranslator>
 #include <cstdio>
+#include <string_view>
 
 #include "BridgeGuard.h"
 #include "ClassReader.h"
@@ -27,6 +33,17 @@
 #include "ViewerTexts.h"
 
 namespace {
+
+// Whose record this is: the player its lines name, when they name one; none when they name
+// several (a family sharing a login); the login's full name, or the login, when none is named.
+std::string ChildName(const TRecordRead& record) {
+    if (const std::optional<std::string> named = NamedPlayer(record.Boards)) return *named;
+    const passwd* user = getpwuid(getuid());
+    if (user == nullptr) return {};
+    const std::string_view full = user->pw_gecos != nullptr ? user->pw_gecos : "";
+    const std::string_view name = full.substr(0, full.find(','));
+    return std::string(name.empty() ? std::string_view(user->pw_name) : name);
+}
 
 void Say(const std::string& message) { std::fprintf(stderr, "sorimba: %s\n", message.c_str()); }
 
@@ -74,8 +91,19 @@ int main(int argc, char** argv) {
         return PrintClass(classFolder, line.Has("csv"), today, classTexts);
     }
 
+    Period period = Period::Fortnight;
+    if (line.Has("period")) {
+        const std::optional<Period> chosen = PeriodNamed(line.Value("period"));
+        if (!chosen) {
+            Say("--period takes days, weeks, months or all, not '" + line.Value("period") + "'");
+            return 2;
+        }
+        period = *chosen;
+    }
+
     std::optional<std::string> path;
     TRecordFileRead record;
+    std::string name;
     if (!line.Has("class")) {
         path = PracticeRecordPath(environment);
         if (!path) {
@@ -83,8 +111,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         record = ReadRecordFile(*path);
+        name = ChildName(record.Record);
         if (line.Has("text")) {
-            std::fputs(SummaryText(record, today, *path, texts).c_str(), stdout);
+            std::fputs(SummaryText(record, today, *path, texts, period, name).c_str(), stdout);
             return record.Problem.empty() ? 0 : 1;
         }
     }
@@ -96,12 +125,20 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("sorimba"));
     QApplication::setDesktopFileName(QStringLiteral(SORIMBA_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORIMBA_APP_ID)));
+    // The toolkit's own words (the file dialog's, a message box's buttons) in the viewer's
+    // language, when the system has them.
+    QTranslator toolkitWords;
+    if (&texts == &JapaneseViewerTexts &&
+        toolkitWords.load(QStringLiteral("qtbase_ja"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&toolkitWords);
+    }
     if (line.Has("class")) {
         TClassWindow window(classFolder, texts, classTexts);
         window.show();
         return application.exec();
     }
-    TRecordWindow window(record, today, *path, texts);
+    TRecordWindow window(record, today, *path, texts, name, period);
     // A teacher's computer shows its own record first; the class is a menu away.
     QPointer<TClassWindow> classWindow;
     OfferClassFolder(window, classTexts, [&] {

@@ -15,11 +15,12 @@ constexpr TProgramOption GameOptions[] = {
     {"text", "", "with --record: print it on standard output, no window"},
     {"class", "FOLDER", "with --record: show the class in FOLDER, a row per child"},
     {"csv", "", "with --record --class: the class table as CSV"},
+    {"period", "PERIOD", "with --record: days, weeks, months or all"},
 };
 
 constexpr TProgramInterface GameInterface = {
     "sorimba",
-    "[OPTION]...\n--record [--text] [OPTION]...\n"
+    "[OPTION]...\n--record [--text] [--period=PERIOD] [OPTION]...\n"
     "--record --class FOLDER [--text | --csv] [OPTION]...",
     "Play Sorimba, an arithmetic drill for children: take the numbers off a 10 x 10\n"
     "board and bring the result back to 0. Or show the practice record it keeps.",

@@ -209,9 +209,10 @@ def check_class_view(session, program, folder, expected):
         click_at(grid.getAccessibleAt(ben, 0))
         run("xdotool", "key", "Return")
         page = wait_for("Ben's page", lambda: window_named("Ben — practice record"))
+        # The page's table of boards, in a tab of its own beside the charts.
         latest = wait_for("Ben's boards on the bus", lambda: next(
             (n for n in descendants(app) if n.getRoleName() == "table"
-             and n.name == "Latest boards, newest first" and showing(n)), None))
+             and n.name == "Every board of the period, newest first"), None))
         check(latest.queryTable().nRows == 12, "Ben's page lists his 12 boards (%d)"
               % latest.queryTable().nRows)
         session.shot(page, "class-view-child")

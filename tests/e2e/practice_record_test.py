@@ -179,11 +179,13 @@ def check_record():
 
 
 def open_viewer(session, program):
-    summary = subprocess.run([program, "--record", "--text"], capture_output=True, text=True,
-                             timeout=30)
-    check(summary.returncode == 0 and "Latest boards, newest first" in summary.stdout
-          and "could not be cleared" not in summary.stdout
-          and "2026-03-10  09:00  2:00     40" in summary.stdout
+    # All boards: the earlier version's board is of 10 March 2026, before the last 14 days.
+    summary = subprocess.run([program, "--record", "--text", "--period=all"], capture_output=True,
+                             text=True, timeout=30)
+    earlier = [line for line in summary.stdout.splitlines()
+               if line.startswith("2026-03-10  09:00  2:00 ") and " 40 " in line]
+    check(summary.returncode == 0 and "Every board of the period, newest first" in summary.stdout
+          and "no way to clear" not in summary.stdout and len(earlier) == 1
           and summary.stdout.count("\n2") >= 3,
           "--record --text prints the summary, the earlier version's board with it:\n"
           + summary.stdout)

@@ -27,13 +27,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = sorimba ] || fail "Package is $(field Package)"
 [ "$(field Version)" = 1.0.3.3 ] || fail "Version is $(field Version)"
 [ "$(field Section)" = education ] || fail "Section is $(field Section)"
-[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)'"
+[ "$(field Recommends)" = "qt6-wayland, xdg-utils, qt6-translations-l10n" ] ||
+  fail "Recommends is '$(field Recommends)'"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for needed in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libqt6gui6 libqt6core6 \
               libqt6charts6 libc6 libstdc++6; do
   grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
-echo "ok   Depends: the fonts and the libraries the programs link; Recommends: qt6-wayland"
+echo "ok   Depends: the fonts and the libraries the programs link; Recommends: qt6-wayland, xdg-utils, qt6-translations-l10n"
 
 packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
 diff <(echo "$packed") <(LC_ALL=C sort "$expected_list") ||

@@ -198,7 +198,7 @@ TEST_F(ClassViewer, EnterOrADoubleClickOpensTheChildsPage) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0]->windowTitle(), "ben — practice record");
     ASSERT_NE(pages[0]->Table, nullptr);
-    EXPECT_EQ(pages[0]->Table->rowCount(), 9);
+    EXPECT_EQ(pages[0]->Table->model()->rowCount(), 9);
     Keep(*pages[0], "class-child-page");
 
     const QModelIndex ann = window.Table->model()->index(3, TClassWindow::BoardsColumn);

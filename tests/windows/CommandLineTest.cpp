@@ -161,6 +161,7 @@ const Running Runs[] = {
     {"GameOptionsStayWithTheGame", "--record --no-record --text", true, false, "--text", ""},
     {"AClassFolder", "--record --class /srv/4b", true, true, "--class=/srv/4b", ""},
     {"AClassTableAsCsv", "--record --csv --class=4b", true, true, "--class=4b --csv", ""},
+    {"APeriod", "--record --text --period months", true, true, "--text --period=months", ""},
     {"ToolkitOptionsGoToTheViewer", "--record -platform offscreen", true, true,
      "-platform offscreen", "-platform offscreen"},
     {"OnlyToolkitOptionsGoToTheToolkit", "--no-record -reverse --style=fusion", false, false, "",
@@ -259,9 +260,9 @@ void ExpectHelpNames(const std::string& help, const std::vector<std::string>& op
 TEST(CommandLine, TheGamesHelpListsItsOptionsAndQts) {
     const TCommandLine line = Game("--help");
     ASSERT_TRUE(line.Answer().has_value());
-    ExpectHelpNames(line.Answer()->Out,
-                    {"    --no-record", "    --player=NAME", "    --record", "    --text",
-                     "    --class=FOLDER", "    --csv", "-h, --help", "    --version"});
+    ExpectHelpNames(line.Answer()->Out, {"    --no-record", "    --player=NAME", "    --record",
+                                         "    --text", "    --class=FOLDER", "    --csv",
+                                         "    --period=PERIOD", "-h, --help", "    --version"});
     EXPECT_NE(line.Answer()->Out.find("\n  or:  sorimba --record [--text]"), std::string::npos);
     EXPECT_NE(line.Answer()->Out.find("\n  or:  sorimba --record --class FOLDER"),
               std::string::npos);
@@ -273,7 +274,7 @@ TEST(CommandLine, TheViewersHelpListsItsOptionsAndQts) {
     EXPECT_EQ(line.Answer()->Status, 0);
     EXPECT_EQ(FirstLine(line.Answer()->Out), "Usage: sorimba-record [OPTION]...");
     ExpectHelpNames(line.Answer()->Out, {"    --text", "    --class=FOLDER", "    --csv",
-                                         "-h, --help", "    --version"});
+                                         "    --period=PERIOD", "-h, --help", "    --version"});
     EXPECT_EQ(line.Answer()->Out.find("--record "), std::string::npos);
 }
 
