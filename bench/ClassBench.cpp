@@ -50,7 +50,9 @@ TBoardLine Board(int64_t day, int n) {
             true,
             taken,
             0,
-            0};
+            0,
+            BoardEnd::Unsaid,
+            {}};
 }
 
 // A year of play a child, five or six boards a day, ending today.

@@ -47,7 +47,9 @@ TBoardLine Board(int month, int day, int hour, bool cleared) {
             true,
             taken,
             0,
-            0};
+            0,
+            BoardEnd::Unsaid,
+            {}};
 }
 
 // Four children: ann played ten boards (the last on the 10th), ben nine (the last on the 9th), so

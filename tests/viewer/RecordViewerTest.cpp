@@ -360,7 +360,9 @@ TEST_F(RecordViewer, SavesThePageAsPdfOnThePaperOfTheLocale) {
         const int pages =
             QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
         EXPECT_GE(pages, 1);
-        if (wholeYear) EXPECT_GT(pages, 3) << "a year of boards runs over pages";
+        if (wholeYear) {
+            EXPECT_GT(pages, 3) << "a year of boards runs over pages";
+        }
         const QString words = Poppler("pdftotext", {"-layout", file, "-"});
         for (const char* word : c.words) {
             EXPECT_TRUE(words.contains(QString::fromUtf8(word))) << word;
