@@ -395,7 +395,8 @@ TEST(ClassReader, RefreshReadsOnlyWhatChanged) {
     fs::rename(folder.Path() / "ben.new", ben);
     reader.Refresh();
     EXPECT_EQ(reader.BytesRead(), benAgain.size());
-    const TChildRow* b = ChildNamed(reader.Table(Today), "ben");
+    const TClassTable withBen = reader.Table(Today);
+    const TChildRow* b = ChildNamed(withBen, "ben");
     EXPECT_EQ(b->Boards, 1);
     EXPECT_EQ(b->Cleared, 0);
 
@@ -407,7 +408,8 @@ TEST(ClassReader, RefreshReadsOnlyWhatChanged) {
     Write(ann, annChanged);
     reader.Refresh();
     EXPECT_EQ(reader.BytesRead(), annChanged.size());
-    const TChildRow* a = ChildNamed(reader.Table(Today), "ann");
+    const TClassTable withAnn = reader.Table(Today);
+    const TChildRow* a = ChildNamed(withAnn, "ann");
     EXPECT_EQ(a->Boards, 4);
     EXPECT_EQ(a->Cleared, 2);
 

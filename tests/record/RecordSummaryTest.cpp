@@ -22,7 +22,12 @@ TCivilDate DaysBefore(TCivilDate day, int64_t back) { return DateOfDay(DayNumber
 TBoardLine Board(TCivilDate day, bool cleared, int64_t seconds = 60, bool clearable = true) {
     TBoardLine board;
     board.Began = {(DayNumber(day) * 86400 + 3 * 3600), 9 * 3600};
-    board.Ended = {board.Began.Seconds + seconds, board.Began.UtcOffset};
+    // A time too long for any end the clock can tell ends at the last second it can.
+    int64_t ended = 0;
+    if (__builtin_add_overflow(board.Began.Seconds, seconds, &ended)) {
+        ended = std::numeric_limits<int64_t>::max();
+    }
+    board.Ended = {ended, board.Began.UtcOffset};
     board.PlayedSeconds = seconds;
     board.NumbersAtStart = 20;
     board.Taken = cleared ? 20 : 5;
